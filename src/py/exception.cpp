@@ -1,0 +1,5 @@
+#include "py/exception.hpp"
+
+namespace vesk::py {
+void print_exception(const PyException&) {}
+}  // namespace vesk::py
