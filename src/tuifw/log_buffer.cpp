@@ -1,0 +1,16 @@
+#include "tuifw/log_buffer.hpp"
+
+namespace vesk::tuifw {
+
+LogBuffer& LogBuffer::global() {
+  static LogBuffer buffer;
+  return buffer;
+}
+
+void LogBuffer::push(LogRecord record) {
+  std::lock_guard lock(mutex_);
+  records_.push_back(std::move(record));
+  while (records_.size() > limit_) records_.pop_front();
+}
+
+}  // namespace vesk::tuifw

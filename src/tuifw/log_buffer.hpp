@@ -1,0 +1,50 @@
+// The terminal UI framework's in-memory log buffer: a bounded queue of records that the
+// logger fills while the review interface owns the terminal and the debug console shows.
+// No terminal code here.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace vesk::tuifw {
+
+// Most severe first; the same order as the logging facade's levels.
+enum class LogLevel { Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
+
+struct LogRecord {
+  LogLevel level;
+  std::chrono::system_clock::time_point time;  // shown as local time
+  std::string message;
+};
+
+class LogBuffer {
+ public:
+  static constexpr std::size_t kDefaultLimit = 1000;
+
+  // The process-wide buffer.
+  static LogBuffer& global();
+
+  explicit LogBuffer(std::size_t limit = kDefaultLimit) : limit_(limit) {}
+
+  // Appends a record, dropping the oldest beyond the limit.
+  void push(LogRecord record);
+
+  // Runs f(const std::deque<LogRecord>&) with the buffer's lock held. f must not log.
+  template <class F>
+  auto with_records(F&& f) const {
+    std::lock_guard lock(mutex_);
+    return f(records_);
+  }
+
+  std::size_t limit() const { return limit_; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<LogRecord> records_;
+  std::size_t limit_;
+};
+
+}  // namespace vesk::tuifw
