@@ -1,0 +1,328 @@
+"""Reading, writing and listing log files in the `.json` and `.eval` formats."""
+
+from __future__ import annotations
+
+import codecs
+import json
+import os
+import re
+import struct
+import zipfile
+from typing import Any, Callable
+from urllib.parse import unquote, urlparse
+
+from .._record import Record, dump
+from .._types import EvalLog, EvalSample, EvalSampleReductions, EvalStats
+
+_ZSTD_METHOD = 93
+_LOG_JSON_NAME = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}[:-]\d{2}[:-]\d{2}.*$")
+
+
+# ---- locations ------------------------------------------------------------------
+
+def local_path(location: str) -> str:
+    """The file path of a location given as a path or a `file://` URI."""
+    if location.startswith("file://"):
+        return unquote(urlparse(location).path)
+    return location
+
+
+def file_uri(path: str) -> str:
+    return "file://" + os.path.abspath(path)
+
+
+def _format_of(location: str) -> str:
+    if location.endswith(".eval"):
+        return "eval"
+    if location.endswith(".json"):
+        return "json"
+    raise ValueError(f"No recorder for location: {location}")
+
+
+# ---- reading ---------------------------------------------------------------------
+
+def read_eval_log(log_file: Any, header_only: bool = False,
+                  resolve_attachments: bool = False, format: str = "auto") -> EvalLog:
+    location = getattr(log_file, "name", log_file)
+    location = os.fspath(location)
+    fmt = _format_of(location) if format == "auto" else format
+    path = local_path(location)
+    if fmt == "json":
+        log = _read_json(path, header_only)
+    else:
+        log = _read_eval(path, header_only)
+    log.location = location
+    if not header_only and log.samples and log.eval.dataset.sample_ids is None:
+        ids: list = []
+        for s in log.samples:
+            if s.id not in ids:
+                ids.append(s.id)
+        log.eval.dataset.sample_ids = ids
+    return log
+
+
+def _read_json(path: str, header_only: bool) -> EvalLog:
+    if not header_only:
+        with open(path, "rb") as f:
+            return EvalLog.from_dict(json.loads(f.read()))
+    return EvalLog.from_dict(_json_header(path))
+
+
+class _Stream:
+    """Decodes JSON values one after another from a file read in chunks, so
+    that only the part of the file that is parsed is read."""
+
+    def __init__(self, f: Any) -> None:
+        self.f = f
+        self.dec = codecs.getincrementaldecoder("utf-8")()
+        self.buf = ""
+        self.pos = 0
+        self.eof = False
+        self.json = json.JSONDecoder()
+        self.chunk = 1 << 16
+
+    def more(self) -> None:
+        if self.eof:
+            raise ValueError("unexpected end of log file")
+        data = self.f.read(self.chunk)
+        self.chunk = min(self.chunk * 2, 1 << 24)
+        if not data:
+            self.eof = True
+            self.buf += self.dec.decode(b"", final=True)
+        else:
+            self.buf = self.buf[self.pos:] + self.dec.decode(data)
+            self.pos = 0
+
+    def peek(self) -> str:
+        while True:
+            while self.pos < len(self.buf) and self.buf[self.pos] in " \t\r\n":
+                self.pos += 1
+            if self.pos < len(self.buf):
+                return self.buf[self.pos]
+            self.more()
+
+    def expect(self, ch: str) -> None:
+        if self.peek() != ch:
+            raise ValueError(f"malformed log file: expected '{ch}'")
+        self.pos += 1
+
+    def value(self) -> Any:
+        self.peek()
+        while True:
+            try:
+                v, end = self.json.raw_decode(self.buf, self.pos)
+            except json.JSONDecodeError:
+                if self.eof:
+                    raise
+                self.more()
+                continue
+            # a number cut at the end of the buffer decodes too early
+            if end >= len(self.buf) and not self.eof:
+                self.more()
+                continue
+            self.pos = end
+            return v
+
+
+def _json_header(path: str) -> dict:
+    """The top-level keys of a `.json` log up to `samples`, which is not parsed."""
+    with open(path, "rb") as f:
+        s = _Stream(f)
+        s.expect("{")
+        out: dict = {}
+        if s.peek() == "}":
+            return out
+        while True:
+            key = s.value()
+            if key == "samples":
+                break
+            s.expect(":")
+            out[key] = s.value()
+            if s.peek() == ",":
+                s.pos += 1
+                continue
+            s.expect("}")
+            break
+        out.pop("reductions", None)
+        return out
+
+
+def _zip_read(zf: zipfile.ZipFile, name: str) -> bytes:
+    info = zf.getinfo(name)
+    if info.compress_type != _ZSTD_METHOD:
+        return zf.read(info)
+    try:
+        import zstandard
+    except ImportError:
+        raise ValueError(
+            f"{zf.filename}: zstd-compressed log entries need the 'zstandard' package") from None
+    # zipfile cannot open this method itself: read the raw entry after its local header.
+    fp = zf.fp
+    assert fp is not None
+    fp.seek(info.header_offset)
+    header = fp.read(30)
+    if header[:4] != b"PK\x03\x04":
+        raise ValueError(f"{zf.filename}: bad zip entry {name}")
+    name_len, extra_len = struct.unpack("<HH", header[26:30])
+    fp.seek(info.header_offset + 30 + name_len + extra_len)
+    raw = fp.read(info.compress_size)
+    return zstandard.ZstdDecompressor().decompressobj().decompress(raw)
+
+
+def _zip_json(zf: zipfile.ZipFile, name: str) -> Any:
+    return json.loads(_zip_read(zf, name))
+
+
+def _sample_sort_key(s: EvalSample) -> tuple:
+    return (s.epoch, 0, s.id, "") if isinstance(s.id, int) else (s.epoch, 1, 0, str(s.id))
+
+
+def _read_eval(path: str, header_only: bool) -> EvalLog:
+    with zipfile.ZipFile(path) as zf:
+        names = set(zf.namelist())
+        if "header.json" in names:
+            log = EvalLog.from_dict(_zip_json(zf, "header.json"))
+        else:
+            # still being written: only the start record is there
+            start = _zip_json(zf, "_journal/start.json")
+            log = EvalLog.from_dict({**start, "status": "started"})
+            log.stats = EvalStats()
+        if header_only:
+            log.samples = None
+            log.reductions = None
+            return log
+        samples = [EvalSample.from_dict(_zip_json(zf, n)) for n in sorted(names)
+                   if n.startswith("samples/") and n.endswith(".json")]
+        samples.sort(key=_sample_sort_key)
+        log.samples = samples
+        if "reductions.json" in names:
+            log.reductions = [EvalSampleReductions.from_dict(r)
+                              for r in _zip_json(zf, "reductions.json")]
+        return log
+
+
+def read_eval_log_sample(log_file: str, id: Any, epoch: int = 1) -> EvalSample:
+    log = read_eval_log(log_file)
+    for s in log.samples or []:
+        if s.id == id and s.epoch == epoch:
+            return s
+    raise IndexError(f"Sample id {id} for epoch {epoch} not found in log {log_file}")
+
+
+# ---- writing ----------------------------------------------------------------------
+
+_TOP_KEYS = ("version", "status", "eval", "plan", "results", "stats", "error", "invalidated",
+             "log_updates", "config_updates", "tags", "metadata", "samples", "reductions")
+
+
+def _to_json(value: Any) -> bytes:
+    return json.dumps(dump(value), indent=2, ensure_ascii=False).encode("utf-8")
+
+
+def write_eval_log(log: EvalLog, location: str | None = None, format: str = "auto") -> None:
+    location = os.fspath(location or log.location)
+    fmt = _format_of(location) if format == "auto" else format
+    path = local_path(location)
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    data = log.to_dict()
+    if fmt == "json":
+        ordered = {k: data[k] for k in _TOP_KEYS if k in data}
+        with open(path, "wb") as f:
+            f.write(_to_json(ordered))
+    else:
+        _write_eval(path, log, data)
+    log.location = location
+
+
+def _write_eval(path: str, log: EvalLog, data: dict) -> None:
+    header = {k: data[k] for k in _TOP_KEYS if k in data and k not in ("samples", "reductions")}
+    start = {k: header[k] for k in ("version", "eval", "plan") if k in header}
+    samples = log.samples or []
+    summaries = [_summary(s) for s in samples]
+    tmp = path + ".tmp"
+    with zipfile.ZipFile(tmp, "w", compression=zipfile.ZIP_DEFLATED) as zf:
+        zf.writestr("_journal/start.json", _to_json(start))
+        for s in samples:
+            zf.writestr(f"samples/{s.id}_epoch_{s.epoch}.json", _to_json(s))
+        if summaries:
+            zf.writestr("_journal/summaries/1.json", _to_json(summaries))
+        zf.writestr("summaries.json", _to_json(summaries))
+        if log.reductions:
+            zf.writestr("reductions.json", _to_json(log.reductions))
+        zf.writestr("header.json", _to_json(header))
+    os.replace(tmp, path)
+
+
+def _summary(s: EvalSample) -> dict:
+    out = {"id": s.id, "epoch": s.epoch, "input": s.input, "target": s.target,
+           "metadata": s.metadata, "scores": s.scores, "model_usage": s.model_usage,
+           "total_time": s.total_time, "working_time": s.working_time, "uuid": s.uuid,
+           "error": s.error, "retries": 0, "completed": True}
+    return {k: dump(v) for k, v in out.items() if v is not None}
+
+
+# ---- listing ----------------------------------------------------------------------
+
+class EvalLogInfo(Record):
+    """One log of a listing."""
+    _fields = [("name", "name", None, ""), ("type", "type", None, "file"),
+               ("size", "size", None, 0), ("mtime", "mtime", None, None),
+               ("task", "task", None, ""), ("task_id", "task_id", None, ""),
+               ("suffix", "suffix", None, None)]
+
+
+def is_log_file(file_name: str, formats: list[str] | None = None) -> bool:
+    """Whether a file name counts as a log: any `.eval`; a `.json` only with a timestamped name."""
+    base = os.path.basename(file_name)
+    allowed = formats or ["eval", "json"]
+    if base.endswith(".eval"):
+        return "eval" in allowed
+    if base.endswith(".json"):
+        return "json" in allowed and _LOG_JSON_NAME.match(base) is not None
+    return False
+
+
+def log_info(path: str, header: Callable[[], EvalLog] | None = None) -> EvalLogInfo:
+    """The listing entry of one log file; task and task ID come from the name
+    `{created}_{task}_{id}`, else from the log's header."""
+    st = os.stat(path)
+    stem = os.path.basename(path).rsplit(".", 1)[0]
+    parts = stem.split("_")
+    task, task_id, suffix = "", "", None
+    if len(parts) >= 3:
+        task = parts[1]
+        id_parts = parts[-1].split("-")
+        task_id = id_parts[0]
+        suffix = id_parts[1] if len(id_parts) > 1 else None
+    else:
+        try:
+            h = header() if header else read_eval_log(path, header_only=True)
+            task, task_id = h.eval.task, h.eval.task_id
+        except Exception:
+            if len(parts) == 2:
+                task = parts[1]
+    return EvalLogInfo(name=file_uri(path), type="file", size=st.st_size,
+                       mtime=st.st_mtime * 1000.0, task=task, task_id=task_id, suffix=suffix)
+
+
+def list_eval_logs(log_dir: str = os.environ.get("INSPECT_LOG_DIR", "./logs"),
+                   formats: list[str] | None = None,
+                   filter: Callable[[EvalLog], bool] | None = None,
+                   recursive: bool = True, descending: bool = True,
+                   fs_options: dict | None = None) -> list[EvalLogInfo]:
+    root = local_path(os.fspath(log_dir))
+    if not os.path.isdir(root):
+        return []
+    found: list[str] = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames.sort()
+        for fn in sorted(filenames):
+            if is_log_file(fn, formats):
+                found.append(os.path.join(dirpath, fn))
+        if not recursive:
+            break
+    infos = [log_info(p) for p in found]
+    if filter is not None:
+        infos = [i for i in infos if filter(read_eval_log(i.name, header_only=True))]
+    infos.sort(key=lambda i: i.mtime, reverse=descending)
+    return infos
