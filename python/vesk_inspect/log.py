@@ -1,0 +1,178 @@
+"""Listing and reading evaluation logs for vesk.
+
+Active logs are listed and read through the framework.  Soft-deleted logs (the
+log's file with ".deleted" appended) are invisible to the framework, so they are
+found here and read through a link that carries the log's own extension.
+
+What vesk is handed is normalised so that one odd file or a newer framework
+cannot break a whole listing or log view:
+- only logs whose file name yields a log ID (an "_" before its last ".");
+- only transcript events of the kinds vesk knows;
+- a tool choice that names a function is given as the word "any";
+- a stop reason outside the known words is given as "unknown";
+- empty start/completion times of a log still being written are filled from
+  the times that are known.
+"""
+
+from __future__ import annotations
+
+import os
+import re
+import tempfile
+from typing import Any
+from urllib.parse import unquote, urlparse
+
+from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
+
+DELETED_SUFFIX = ".deleted"
+
+EVENT_KINDS = frozenset({
+    "sample_init", "sample_limit", "sandbox", "state", "store", "model", "tool",
+    "approval", "input", "score", "error", "logger", "info", "span_begin", "span_end",
+    "step", "subtask",
+})
+TOOL_CHOICES = frozenset({"auto", "any", "none"})
+STOP_REASONS = frozenset({"stop", "max_tokens", "model_length", "tool_calls",
+                          "content_filter", "unknown"})
+
+_LOG_JSON_NAME = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}[:-]\d{2}[:-]\d{2}.*$")
+
+
+class LogInfo:
+    """A soft-deleted log in a listing, shaped like the framework's entries."""
+
+    __slots__ = ("name", "type", "size", "mtime", "task", "task_id", "suffix")
+
+    def __init__(self, name: str, size: int, mtime: float, task: str, task_id: str) -> None:
+        self.name = name
+        self.type = "file"
+        self.size = size
+        self.mtime = mtime
+        self.task = task
+        self.task_id = task_id
+        self.suffix = None
+
+    def __repr__(self) -> str:
+        return f"LogInfo(name={self.name!r}, task={self.task!r}, mtime={self.mtime!r})"
+
+
+def has_log_id(name: str) -> bool:
+    """Whether a log's file name has an "_" followed, later, by a "."."""
+    base = os.path.basename(_path(name))
+    cut = base.rfind("_")
+    return cut >= 0 and "." in base[cut + 1:]
+
+
+def list_logs(log_dir: str, deleted: bool) -> list:
+    """The logs of a directory (searched recursively): the active ones, or the
+    soft-deleted ones when `deleted` is true."""
+    if deleted:
+        infos = _list_deleted(log_dir)
+    else:
+        infos = list_eval_logs(log_dir)
+    return [i for i in infos if has_log_id(i.name)]
+
+
+def read_eval_log(name: str, header_only: bool = False) -> Any:
+    """One log (without its samples when `header_only`), normalised for vesk."""
+    if name.endswith(DELETED_SUFFIX):
+        log = _read_deleted(name, header_only)
+    else:
+        log = _framework_read(name, header_only=header_only)
+    return normalise_log(log)
+
+
+# ---- normalising ------------------------------------------------------------------
+
+def normalise_log(log: Any) -> Any:
+    stats = log.stats
+    if stats is not None:
+        if not stats.started_at:
+            stats.started_at = log.eval.created
+        if not stats.completed_at:
+            stats.completed_at = stats.started_at
+    for sample in log.samples or ():
+        _normalise_output(sample.output)
+        events = sample.events
+        if events:
+            kept = [e for e in events if getattr(e, "event", None) in EVENT_KINDS]
+            if len(kept) != len(events):
+                sample.events = kept
+            for e in kept:
+                if e.event == "model":
+                    if not isinstance(e.tool_choice, str) or e.tool_choice not in TOOL_CHOICES:
+                        e.tool_choice = _tool_choice_word(e.tool_choice)
+                    _normalise_output(e.output)
+    return log
+
+
+def _tool_choice_word(choice: Any) -> str:
+    # A choice naming one function obliges the model to call a tool.
+    if isinstance(choice, str):
+        return choice if choice in TOOL_CHOICES else "auto"
+    return "any"
+
+
+def _normalise_output(output: Any) -> None:
+    if output is None:
+        return
+    for choice in output.choices or ():
+        if choice.stop_reason not in STOP_REASONS:
+            choice.stop_reason = "unknown"
+
+
+# ---- soft-deleted logs -------------------------------------------------------------
+
+def _path(name: str) -> str:
+    if name.startswith("file://"):
+        return unquote(urlparse(name).path)
+    return name
+
+
+def _is_log_file(base: str) -> bool:
+    if base.endswith(".eval"):
+        return True
+    return base.endswith(".json") and _LOG_JSON_NAME.match(base) is not None
+
+
+def _read_deleted(name: str, header_only: bool) -> Any:
+    path = os.path.abspath(_path(name))
+    live_name = os.path.basename(path)[: -len(DELETED_SUFFIX)]
+    with tempfile.TemporaryDirectory(prefix="vesk-") as tmp:
+        link = os.path.join(tmp, live_name)
+        os.symlink(path, link)
+        log = _framework_read(link, header_only=header_only)
+    log.location = name
+    return log
+
+
+def _list_deleted(log_dir: str) -> list:
+    root = _path(log_dir)
+    if not os.path.isdir(root):
+        return []
+    out = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames.sort()
+        for fn in sorted(filenames):
+            if not fn.endswith(DELETED_SUFFIX) or not _is_log_file(fn[: -len(DELETED_SUFFIX)]):
+                continue
+            path = os.path.abspath(os.path.join(dirpath, fn))
+            st = os.stat(path)
+            name = "file://" + path
+            task, task_id = _task_from_name(fn[: -len(DELETED_SUFFIX)])
+            if task is None:
+                try:
+                    header = _read_deleted(name, True)
+                    task, task_id = header.eval.task, header.eval.task_id
+                except Exception:
+                    task, task_id = "", ""
+            out.append(LogInfo(name, st.st_size, st.st_mtime * 1000.0, task, task_id))
+    out.sort(key=lambda i: i.mtime, reverse=True)
+    return out
+
+
+def _task_from_name(base: str) -> tuple:
+    parts = base.rsplit(".", 1)[0].split("_")
+    if len(parts) >= 3:
+        return parts[1], parts[-1].split("-")[0]
+    return None, None
