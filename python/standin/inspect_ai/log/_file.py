@@ -65,7 +65,9 @@ def _read_json(path: str, header_only: bool) -> EvalLog:
     if not header_only:
         with open(path, "rb") as f:
             return EvalLog.from_dict(json.loads(f.read()))
-    return EvalLog.from_dict(_json_header(path))
+    log = EvalLog.from_dict(_json_header(path))
+    log.reductions = None
+    return log
 
 
 class _Stream:

@@ -1,0 +1,148 @@
+"""Reading the real framework's logs: whole and header only, in the shape vesk reads."""
+
+import os
+import shutil
+
+import pytest
+
+from conftest import FIXTURES
+from shape import check
+from vesk_inspect.log import read_eval_log
+
+# file, status, samples, events in its first sample
+LOGS = [
+    ("test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json", "success", 0, 0),
+    ("test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json", "error", 0, 0),
+    ("analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json", "cancelled", 0, 0),
+    ("analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json", "cancelled", 3, None),
+    ("analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json", "success", 3, None),
+    ("log/test_eval_log/log_formats.json", "success", 1, None),
+    ("log/test_eval_log/log_formats.eval", "success", 1, None),
+    ("log/test_eval_log/log_read_sample.eval", "success", 1, 17),
+    ("log/test_eval_log/log_streaming.eval", "success", 4, None),
+    ("log/test_list_logs/2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json", "success", 1, None),
+    ("log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval", "success", 1, None),
+]
+
+
+@pytest.mark.parametrize("rel,status,samples,events", LOGS, ids=[os.path.basename(l[0]) for l in LOGS])
+def test_fixture_reads_whole_and_header(rel, status, samples, events):
+    path = os.path.join(FIXTURES, rel)
+    log = read_eval_log(path)
+    check(log, "EvalLog")
+    assert log.status == status
+    assert log.location == path
+    assert len(log.samples or []) == samples
+    if samples:
+        assert all(s.events for s in log.samples)
+        if events is not None:
+            assert len(log.samples[0].events) == events
+        # ids are filled in from the samples when the file lacks them
+        assert log.eval.dataset.sample_ids
+    header = read_eval_log(path, True)
+    check(header, "EvalLog")
+    assert header.samples is None and header.reductions is None
+    assert header.status == status
+    assert header.eval.task == log.eval.task
+    assert header.results == log.results
+
+
+def test_event_and_message_timestamps_are_aware_datetimes():
+    log = read_eval_log(os.path.join(FIXTURES, LOGS[7][0]))
+    sample = log.samples[0]
+    assert all(e.timestamp.tzinfo is not None for e in sample.events)
+    assert isinstance(log.eval.created, str) and isinstance(log.stats.started_at, str)
+
+
+def test_older_logs_are_migrated():
+    # events and attachments under "transcript"; reductions inside the results
+    log = read_eval_log(os.path.join(FIXTURES, "log/test_eval_log/log_formats.json"))
+    assert [e.event for e in log.samples[0].events][:2] == ["sample_init", "step"]
+    assert log.samples[0].attachments
+    assert log.reductions[0].scorer == "match" and log.reductions[0].samples[0].sample_id == 1
+    # an event without working_start, a change without value
+    change = log.samples[0].events[2].changes[0]
+    assert (change.op, change.value, change.replaced, change.from_) == ("remove", None, None, None)
+
+
+def _corrupt_samples(src, dst):
+    text = open(src, encoding="utf-8").read()
+    cut = text.index('\n  "samples"') + 1
+    with open(dst, "w", encoding="utf-8") as f:
+        f.write(text[:cut] + '"samples": [ this is not JSON')
+
+
+def test_json_header_read_stops_before_samples(tmp_path):
+    src = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
+    dst = str(tmp_path / os.path.basename(src))
+    _corrupt_samples(src, dst)
+    header = read_eval_log(dst, True)
+    assert header.eval.task == "security_guide" and header.results.total_samples == 3
+    with pytest.raises(ValueError):
+        read_eval_log(dst)
+
+
+def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch):
+    import zipfile
+    opened = []
+    real = zipfile.ZipFile.read
+    monkeypatch.setattr(zipfile.ZipFile, "read",
+                        lambda self, name, pwd=None: opened.append(getattr(name, "filename", name)) or real(self, name, pwd))
+    read_eval_log(os.path.join(FIXTURES, "log/test_eval_log/log_streaming.eval"), True)
+    assert opened == ["header.json"]
+
+
+def test_eval_without_header_reads_as_started(tmp_path):
+    import zipfile
+    src = os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")
+    dst = str(tmp_path / "2025-07-05T09-59-48-04-00_popularity_X.eval")
+    with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+        for info in zin.infolist():
+            if info.filename not in ("header.json", "summaries.json", "reductions.json"):
+                zout.writestr(info, zin.read(info))
+    for header_only in (True, False):
+        log = read_eval_log(dst, header_only)
+        check(log, "EvalLog")
+        assert log.status == "started" and log.results is None
+        # vesk needs times it can read: unknown ones are filled from those known
+        assert log.stats.started_at == log.stats.completed_at == log.eval.created
+    assert len(read_eval_log(dst).samples) == 1
+
+
+def test_zstd_archives_are_read(tmp_path):
+    zstandard = pytest.importorskip("zstandard")
+    import struct
+    import zipfile
+    import zlib
+    src = os.path.join(FIXTURES, "log/test_eval_log/log_formats.eval")
+    dst = tmp_path / "2024-10-15T12-53-13-04-00_popularity_Z.eval"
+    # a zip whose entries use method 93 (zstd), as newer framework versions write
+    entries = []
+    with zipfile.ZipFile(src) as zin:
+        for info in zin.infolist():
+            entries.append((info.filename, zin.read(info)))
+    out = bytearray()
+    central = bytearray()
+    for name, data in entries:
+        comp = zstandard.ZstdCompressor().compress(data)
+        crc = zlib.crc32(data)
+        fn = name.encode()
+        offset = len(out)
+        out += struct.pack("<4sHHHHHIIIHH", b"PK\x03\x04", 63, 0, 93, 0, 0, crc,
+                           len(comp), len(data), len(fn), 0) + fn + comp
+        central += struct.pack("<4sHHHHHHIIIHHHHHII", b"PK\x01\x02", 63, 63, 0, 93, 0, 0, crc,
+                               len(comp), len(data), len(fn), 0, 0, 0, 0, 0, offset) + fn
+    out += central + struct.pack("<4sHHHHIIH", b"PK\x05\x06", 0, 0, len(entries), len(entries),
+                                 len(central), len(out), 0)
+    dst.write_bytes(bytes(out))
+    log = read_eval_log(str(dst))
+    check(log, "EvalLog")
+    assert log.samples[0].scores["match"].value == "I"
+    assert read_eval_log(str(dst), True).eval.task == "popularity"
+
+
+def test_unknown_extension_is_refused(tmp_path):
+    p = tmp_path / "2024-01-01T00-00-00_x_y.txt"
+    p.write_text("{}")
+    with pytest.raises(ValueError, match="No recorder for location"):
+        read_eval_log(str(p))
