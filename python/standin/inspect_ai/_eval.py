@@ -44,7 +44,7 @@ def eval(tasks: Any, model: Any = None, model_args: dict | None = None,
     pairs: list[tuple[Task, Model]] = []
     for t in task_list:
         for m in models:
-            chosen = m if m is not None else (os.environ.get("INSPECT_EVAL_MODEL") or t.model)
+            chosen = m if m is not None else (t.model or os.environ.get("INSPECT_EVAL_MODEL"))
             pairs.append((t, get_model(chosen, **(model_args or {}))))
     run = _Run(log_dir=log_dir or os.environ.get("INSPECT_LOG_DIR") or "./logs",
                log_format=log_format or os.environ.get("INSPECT_LOG_FORMAT") or "eval",
@@ -175,6 +175,9 @@ class _Run:
         for i, s in enumerate(samples, start=1):
             if s.id is None:
                 s.id = i
+        ids = [str(s.id) for s in samples]
+        if len(set(ids)) != len(ids):
+            raise ValueError(f"The dataset of task '{task.name}' has samples with the same id.")
         wanted = self.o["sample_id"]
         if wanted is not None:
             ids = wanted if isinstance(wanted, (list, tuple)) else [wanted]

@@ -1,0 +1,215 @@
+"""Finding, describing, running and evaluating tasks through the companion."""
+
+import json
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+from shape import check
+from vesk_inspect import _util, task as T
+from vesk_inspect.dataset import list_datasets
+from vesk_inspect.log import list_logs, read_eval_log
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(textwrap.dedent(text))
+    return path
+
+
+TASKS = '''
+from inspect_ai import Task, task
+from inspect_ai.dataset import Sample
+from inspect_ai.scorer import match
+from inspect_ai.solver import generate, system_message
+
+@task
+def plain():
+    """Answers anything.
+
+    Args:
+        topic (str): what to talk about
+    Returns:
+        The answer.
+    """
+    return Task(dataset=[Sample(input="x", target="y")], solver=generate(), scorer=match())
+
+@task(name="renamed", description="Says hi", level=2, cb=print)
+def with_attribs(greeting: str = "hi", n: int = 1):
+    return Task(dataset=[Sample(input="hello", target="model") for _ in range(n)],
+                solver=[system_message("Say {greeting}", greeting=greeting), generate()],
+                scorer=match())
+
+def helper():
+    pass
+'''
+
+
+@pytest.fixture
+def project(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    monkeypatch.delenv("INSPECT_EVAL_MODEL", raising=False)
+    monkeypatch.delenv("TASKPATH", raising=False)
+    write(tmp_path / "tasks" / "hello.py", TASKS)
+    write(tmp_path / "tasks" / "broken.py", "@task\ndef oops(:\n")
+    write(tmp_path / "tasks" / "_private.py", "@task\ndef hidden(): pass\n")
+    write(tmp_path / "tasks" / "tests" / "t.py", "@task\ndef in_tests(): pass\n")
+    write(tmp_path / "tasks" / "sub" / "more.py", "import inspect_ai\n@inspect_ai.task()\ndef deep(): pass\n")
+    return tmp_path
+
+
+def test_discovery_parses_sources_without_importing(project):
+    tasks = T.list_tasks(["tasks"])
+    assert [(t.file, t.name) for t in tasks] == [
+        ("tasks/hello.py", "plain"), ("tasks/hello.py", "renamed"), ("tasks/sub/more.py", "deep")]
+    plain, renamed, deep = tasks
+    # literal decorator arguments only; the docstring is added
+    assert renamed.attribs == {"description": "Says hi", "level": 2, "__doc__": None}
+    assert plain.attribs["__doc__"].startswith("Answers anything.")
+    # an empty search path means the working directory; a file may be named directly
+    assert [t.name for t in T.list_tasks([])] == [t.name for t in T.list_tasks([""])] == ["plain", "renamed", "deep"]
+    assert [t.name for t in T.list_tasks(["tasks/sub/more.py"])] == ["deep"]
+
+
+DOCS = [
+    ("One line.", "One line.", [], None),
+    ("Short.\n\n    Longer text.\n\n    Args:\n        a (int): first\n          continued\n        b: second\n\n    Returns:\n        str: the result\n",
+     "Short.", [("a", "first\ncontinued", "int"), ("b", "second", None)], ("the result", "str")),
+    ("Short.\n\n:param str a: first\n:param b: second\n:type b: int\n:returns: a value\n",
+     "Short.", [("a", "first", "str"), ("b", "second", "int")], ("a value", None)),
+    ("Returns nothing.\n\nReturns:\n    Nothing at all.", "Returns nothing.", [], ("Nothing at all.", None)),
+]
+
+
+@pytest.mark.parametrize("text,short,params,returns", DOCS)
+def test_parse_task_doc(text, short, params, returns):
+    doc = T.parse_task_doc(text)
+    assert doc.short_description == short
+    assert [(p.arg_name, p.description, p.type_name) for p in doc.params] == params
+    if returns is None:
+        assert doc.returns is None
+    else:
+        assert (doc.returns.description, doc.returns.type_name) == returns
+    assert doc.description.startswith(short)
+
+
+def test_parse_task_doc_of_blank_text():
+    assert T.parse_task_doc("  \n ") is None
+
+
+@pytest.mark.parametrize("target,value", [("model", "C"), ("nope", "I"), ("", "C"), (None, None)])
+def test_run_task_scores_against_the_target(project, target, value):
+    result = T.run_task("tasks/hello.py@renamed", "Who are you?", ["greeting=yo", "n=3"],
+                        "mockllm/model", target, str(project / "logs"), ["a", "b"])
+    log = result.log
+    check(log, "EvalLog")
+    assert log.status == "success"
+    assert log.eval.tags == ["a", "b"] and log.eval.task == "renamed"
+    assert log.eval.task_args_passed == {"greeting": "yo", "n": 3}
+    [sample] = log.samples
+    assert sample.input == "Who are you?"
+    assert sample.output.completion == "Default output from mockllm/model"
+    assert sample.messages[0].content == "Say yo"
+    if value is None:
+        assert sample.scores is None
+    else:
+        assert sample.scores["match"].value == value
+    # the log written is the log returned
+    assert read_eval_log(log.location) == log
+
+
+def test_run_task_without_any_model_raises_no_model(project, monkeypatch):
+    with pytest.raises(T.NoModel):
+        T.run_task("tasks/hello.py@plain", "x", [], None, None, str(project / "logs"), [])
+    monkeypatch.setenv("INSPECT_EVAL_MODEL", "mockllm/model")
+    assert T.run_task("tasks/hello.py@plain", "x", [], None, None, str(project / "logs"), []).log.status == "success"
+
+
+@pytest.mark.parametrize("args,error", [
+    (["greeting"], "NAME=VALUE"),
+    (["unknown=1"], "unexpected keyword"),
+])
+def test_run_task_bad_task_arguments(project, args, error):
+    with pytest.raises((ValueError, TypeError), match=error):
+        T.run_task("tasks/hello.py@renamed", "x", args, "mockllm/model", None, None, [])
+
+
+def test_eval_tasks_options_reach_the_logs(project):
+    write(project / "tasks" / "data.py", '''
+        from inspect_ai.dataset import Sample
+        from vesk_inspect.dataset import dataset
+
+        @dataset(description="three questions")
+        def trio():
+            return [Sample(input=f"q{i}", target="model", id=f"s{i}") for i in range(3)]
+    ''')
+    logdir = project / "logs"
+    logs = T.eval_tasks(["tasks/hello.py@plain", "tasks/hello.py@renamed"], ["mockllm/a", "mockllm/b"],
+                        [], "trio", None, ["s0", "s2"], True, None, 2, 4, str(logdir))
+    assert len(logs) == 4 and {l.eval.model for l in logs} == {"mockllm/a", "mockllm/b"}
+    for log in logs:
+        check(log, "EvalLog")
+        assert sorted(log.eval.dataset.sample_ids) == ["s0", "s2"]
+        assert log.eval.dataset.shuffled is True
+        assert len(log.samples) == 4 and {s.epoch for s in log.samples} == {1, 2}
+        assert log.results.scores[0].metrics["accuracy"].value == 1.0
+    assert len(list_logs(str(logdir), False)) == 4
+    limited = T.eval_tasks(["tasks/hello.py@renamed"], ["mockllm/model"], ["n=5"], None, 2, [],
+                           False, None, None, 4, str(logdir))
+    assert len(limited[0].samples) == 2 and limited[0].results.total_samples == 2
+
+
+def test_datasets_are_found_like_tasks(project):
+    write(project / "d.py", '''
+        from vesk_inspect.dataset import dataset
+        @dataset
+        def plain(): return []
+        @dataset(name="named", description=3)
+        def other(): return []
+    ''')
+    found = list_datasets(["d.py"])
+    assert [(d.file, d.name) for d in found] == [("d.py", "named"), ("d.py", "plain")]
+    assert found[0].attribs["description"] == 3 and isinstance(found[0].attribs, dict)
+
+
+def test_package_versions_and_paths():
+    assert _util.pkg_version("inspect_ai").endswith("+standin")
+    assert _util.pkg_version("vesk_inspect")
+    assert os.path.isfile(os.path.join(_util.pkg_path("vesk_inspect"), "task.py"))
+    with pytest.raises(ModuleNotFoundError):
+        _util.pkg_version("no_such_package_here")
+
+
+def test_a_task_file_runs_from_plain_python(tmp_path):
+    """What a user writes: a task over a small JSON Lines dataset, run with the mock model."""
+    write(tmp_path / "qa.jsonl", '{"question": "2+2?", "answer": "4"}\n{"question": "Sky?", "answer": "model"}\n')
+    write(tmp_path / "qa.py", '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import FieldSpec, json_dataset
+        from inspect_ai.scorer import match
+        from inspect_ai.solver import generate, prompt_template
+
+        @task
+        def qa():
+            """Answer short questions."""
+            return Task(dataset=json_dataset("qa.jsonl", FieldSpec(input="question", target="answer")),
+                        solver=[prompt_template("Answer briefly: {prompt}"), generate()],
+                        scorer=match())
+    ''')
+    script = textwrap.dedent('''
+        import json
+        from vesk_inspect.task import list_tasks, run_task, eval_tasks
+        [t] = list_tasks(["."])
+        run = run_task(f"{t.file}@{t.name}", "Sky?", [], "mockllm/model", "model", "logs", [])
+        [log] = eval_tasks([f"{t.file}@{t.name}"], ["mockllm/model"], [], None, None, [], False,
+                           None, None, 4, "logs")
+        print(json.dumps([run.log.status, run.log.samples[0].scores["match"].value,
+                          log.results.scores[0].metrics["accuracy"].value]))
+    ''')
+    out = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, capture_output=True,
+                         text=True, env=os.environ.copy())
+    assert out.returncode == 0, out.stderr
+    assert json.loads(out.stdout) == ["success", "C", 0.5]
