@@ -47,6 +47,20 @@ def test_fixture_reads_whole_and_header(rel, status, samples, events):
     assert header.results == log.results
 
 
+@pytest.mark.parametrize("fmt", ["eval", "json"])
+@pytest.mark.parametrize("rel", [l[0] for l in LOGS], ids=[os.path.basename(l[0]) for l in LOGS])
+def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
+    from inspect_ai.log import read_eval_log as framework_read, write_eval_log
+    log = framework_read(os.path.join(FIXTURES, rel))
+    out = str(tmp_path / f"2025-01-01T00-00-00+00-00_copy_X.{fmt}")
+    write_eval_log(log, out)
+    again = framework_read(out)
+    if fmt == "eval" and log.samples is None:
+        log.samples = []  # an archive always has its (possibly empty) list of samples
+    assert again == log
+    assert framework_read(out, header_only=True).eval == log.eval
+
+
 def test_event_and_message_timestamps_are_aware_datetimes():
     log = read_eval_log(os.path.join(FIXTURES, LOGS[7][0]))
     sample = log.samples[0]

@@ -1,0 +1,80 @@
+"""Listing logs, soft-deleted logs, and what the companion filters out of a listing."""
+
+import os
+import shutil
+import time
+
+import pytest
+
+from conftest import FIXTURES
+from inspect_ai.log import list_eval_logs
+from vesk_inspect.log import has_log_id, list_logs, read_eval_log
+
+LIST_DIR = os.path.join(FIXTURES, "log/test_list_logs")
+A = "2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json"
+B = "2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval"
+
+
+@pytest.fixture
+def logdir(tmp_path):
+    """The listing fixture copied, with distinct times (A oldest) and a nested folder."""
+    d = tmp_path / "logs"
+    (d / "nested").mkdir(parents=True)
+    for i, name in enumerate([A, "custom.eval", "ignore.json"]):
+        shutil.copy(os.path.join(LIST_DIR, name), d / name)
+        os.utime(d / name, (1_700_000_000 + i, 1_700_000_000 + i))
+    shutil.copy(os.path.join(LIST_DIR, B), d / "nested" / B)
+    os.utime(d / "nested" / B, (1_700_000_010, 1_700_000_010))
+    (d / "notes.txt").write_text("not a log")
+    return d
+
+
+def test_framework_listing(logdir):
+    infos = list_eval_logs(str(logdir))
+    # any .eval counts, a .json only with a timestamped name; newest first
+    assert [os.path.basename(i.name) for i in infos] == [B, "custom.eval", A]
+    assert all(i.name.startswith("file://" + str(logdir)) for i in infos)
+    assert infos[0].mtime == pytest.approx(1_700_000_010_000)
+    assert [(i.task, i.task_id) for i in infos] == [
+        ("input-task", "hxs4q9azL3ySGkjJirypKZ"), ("input_task", "hxs4q9azL3ySGkjJirypKZ"),
+        ("input-task", "8zXjbRzCWrL9GXiXo2vus9")]
+    assert list_eval_logs(str(logdir / "missing")) == []
+    assert [os.path.basename(i.name) for i in list_eval_logs(str(logdir), recursive=False)] == ["custom.eval", A]
+
+
+def test_companion_lists_only_names_with_a_log_id(logdir):
+    names = [os.path.basename(i.name) for i in list_logs(str(logdir), False)]
+    assert names == [B, A]
+
+
+@pytest.mark.parametrize("name,ok", [
+    ("logs/2025-01-01T10-00-00+00-00_arith_Xy12.eval", True),
+    ("logs/x_y.eval.deleted", True),
+    ("/runs/my_logs/custom.eval", False),   # the only "_" is in a folder name
+    ("logs/x_y", False),
+    ("file:///a/b_c.json", True),
+])
+def test_has_log_id(name, ok):
+    assert has_log_id(name) is ok
+
+
+def test_soft_deleted_logs_are_listed_and_read(logdir):
+    for name in (A, "custom.eval"):
+        os.rename(logdir / name, logdir / (name + ".deleted"))
+    active = [os.path.basename(i.name) for i in list_logs(str(logdir), False)]
+    deleted = list_logs(str(logdir), True)
+    assert active == [B]
+    assert [os.path.basename(i.name) for i in deleted] == [A + ".deleted"]
+    info = deleted[0]
+    assert info.name == "file://" + str(logdir / (A + ".deleted"))
+    assert info.task == "input-task" and info.mtime == pytest.approx(1_700_000_000_000)
+    for header_only in (True, False):
+        log = read_eval_log(info.name, header_only)
+        assert log.location == info.name and log.eval.task == "input_task"
+        assert (log.samples is None) == header_only
+
+
+def test_read_eval_log_accepts_file_uris(logdir):
+    uri = "file://" + str(logdir / "nested" / B)
+    log = read_eval_log(uri)
+    assert log.location == uri and len(log.samples) == 1
