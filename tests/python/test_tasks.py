@@ -213,3 +213,92 @@ def test_a_task_file_runs_from_plain_python(tmp_path):
                          text=True, env=os.environ.copy())
     assert out.returncode == 0, out.stderr
     assert json.loads(out.stdout) == ["success", "C", 0.5]
+
+
+SCORERS = [
+    ("match()", "The answer is 4", "4", "C"),
+    ("match()", "4 is the answer", "4", "I"),
+    ("match('begin')", "4 is the answer", "4", "C"),
+    ("match('any')", "I think 4 is it", "4", "C"),
+    ("match('exact')", "  4 ", "4", "C"),
+    ("match(numeric=True)", "It is 1,000.", "1000", "C"),
+    ("match()", "anything", ["x", "thing"], "C"),
+    ("includes()", "The MODEL said", "model", "C"),
+    ("includes(ignore_case=False)", "The MODEL said", "model", "I"),
+    ("exact()", "Paris ", "paris", "C"),
+    ("exact()", "Paris!", "paris", "I"),
+]
+
+
+@pytest.mark.parametrize("make,completion,target,value", SCORERS)
+def test_scorers(make, completion, target, value):
+    import asyncio
+    from inspect_ai.model import ModelOutput
+    from inspect_ai.scorer import Target, exact, includes, match  # noqa: F401
+    from inspect_ai.solver import TaskState
+    state = TaskState("mockllm/model", 1, 1, "q", [])
+    state.output = ModelOutput.from_content("model", completion)
+    score = asyncio.run(eval(make)(state, Target(target)))
+    assert score.value == value
+
+
+@pytest.mark.parametrize("name,text", [
+    ("d.json", '[{"input": "a", "target": "1", "id": "x"}, {"input": "b", "target": "2", "id": "y"}]'),
+    ("d.jsonl", '{"input": "a", "target": "1", "id": "x"}\n\n{"input": "b", "target": "2", "id": "y"}\n'),
+    ("d.csv", "input,target,id\na,1,x\nb,2,y\n"),
+])
+def test_file_datasets(tmp_path, name, text):
+    from inspect_ai.dataset import csv_dataset, json_dataset
+    (tmp_path / name).write_text(text)
+    load = csv_dataset if name.endswith(".csv") else json_dataset
+    ds = load(str(tmp_path / name))
+    assert [(s.input, s.target, s.id) for s in ds] == [("a", "1", "x"), ("b", "2", "y")]
+    assert ds.name == "d" and ds.location.endswith(name)
+
+
+def test_tool_calls_are_run_and_recorded(project):
+    write(project / "tools.py", '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.model import ModelOutput, get_model
+        from inspect_ai.scorer import includes
+        from inspect_ai.solver import generate, use_tools
+        from inspect_ai.tool import tool
+
+        @tool
+        def add():
+            async def execute(x: int, y: int = 0):
+                """Add two numbers.
+
+                Args:
+                    x: first number
+                    y: second number
+                """
+                return x + y
+            return execute
+
+        @task
+        def adder():
+            model = get_model("mockllm/model", custom_outputs=[
+                ModelOutput.for_tool_call("mockllm/model", "add", {"x": 1, "y": 2}),
+                ModelOutput.for_tool_call("mockllm/model", "missing", {}),
+                ModelOutput.from_content("mockllm/model", "The sum is 3"),
+            ])
+            return Task(dataset=[Sample(input="1+2?", target="3")],
+                        solver=[use_tools(add()), generate()], scorer=includes(), model=model)
+    ''')
+    log = T.run_task("tools.py@adder", "1+2?", [], None, "3", None, []).log
+    check(log, "EvalLog")
+    sample = log.samples[0]
+    assert [m.role for m in sample.messages] == ["user", "assistant", "tool", "assistant", "tool", "assistant"]
+    tools = [e for e in sample.events if e.event == "tool"]
+    assert [(e.function, e.result, e.error and e.error.type) for e in tools] == [
+        ("add", 3, None), ("missing", "", "parsing")]
+    model_events = [e for e in sample.events if e.event == "model"]
+    assert len(model_events) == 3 and model_events[0].tool_choice == "auto"
+    info = model_events[0].tools[0]
+    assert (info.name, info.description, info.parameters.required) == ("add", "Add two numbers.", ["x"])
+    assert info.parameters.properties["x"].type == "integer"
+    assert sample.output.completion == "The sum is 3" and sample.scores["includes"].value == "C"
+    assert [(s.solver, s.params) for s in log.plan.steps] == [("use_tools", {"tools": ["add"]}),
+                                                              ("generate", {})]

@@ -133,7 +133,7 @@ def to_tool_choice(v: Any) -> Any:
 
 class ChatMessageBase(Record):
     _fields = [F("id"), F("content", to_message_content, default=""), F("source"),
-               F("metadata"), F("internal")]
+               F("metadata"), F("internal"), F("timestamp", to_datetime)]
 
     @property
     def text(self) -> str:
