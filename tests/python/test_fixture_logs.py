@@ -22,6 +22,8 @@ LOGS = [
     ("log/test_eval_log/log_streaming.eval", "success", 4, None),
     ("log/test_list_logs/2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json", "success", 1, None),
     ("log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval", "success", 1, None),
+    ("log/test_list_logs/custom.eval", "success", 1, None),
+    ("log/test_list_logs/ignore.json", "success", 1, None),
 ]
 
 

@@ -302,3 +302,36 @@ def test_tool_calls_are_run_and_recorded(project):
     assert sample.output.completion == "The sum is 3" and sample.scores["includes"].value == "C"
     assert [(s.solver, s.params) for s in log.plan.steps] == [("use_tools", {"tools": ["add"]}),
                                                               ("generate", {})]
+
+
+def test_a_failing_solver_gives_an_error_log(project):
+    write(project / "bad.py", '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.solver import solver
+
+        @solver
+        def explode():
+            async def solve(state, generate):
+                raise RuntimeError("boom")
+            return solve
+
+        @task
+        def bad():
+            return Task(dataset=[Sample(input="x"), Sample(input="y")], solver=explode())
+    ''')
+    log = T.run_task("bad.py@bad", "x", [], "mockllm/model", None, str(project / "logs"), []).log
+    check(log, "EvalLog")
+    assert log.status == "error"
+    assert log.error.message == "RuntimeError(boom)" and "boom" in log.error.traceback
+    assert log.samples[0].error.message == "RuntimeError(boom)"
+    assert log.samples[0].events[-1].event == "error"
+    assert read_eval_log(log.location) == log
+
+
+def test_model_set_up_errors_reach_the_caller(project, monkeypatch):
+    # raised before anything runs, not recorded in a log
+    from inspect_ai._util.error import PrerequisiteError
+    with pytest.raises(PrerequisiteError, match="pip install anthropic"):
+        T.run_task("tasks/hello.py@plain", "x", [], "anthropic/claude", None, str(project / "logs"), [])
+    assert not (project / "logs").exists()

@@ -102,6 +102,8 @@ class ToolParam(Record):
                F("required")]
 
 
+# A schema nests schemas (items, properties, anyOf): their converters can only
+# name the class once it exists.
 ToolParam._spec = tuple(
     (n, k, (lambda v: ToolParam.from_dict(v) if isinstance(v, dict) else v) if n == "items"
      else dct(rec(ToolParam)) if n == "properties"
@@ -406,6 +408,7 @@ def to_event(v: Any) -> Any:
     return EVENT_KINDS.get(v.get("event"), UnknownEvent).from_dict(v)
 
 
+# A subtask holds the events of its own transcript.
 SubtaskEvent._spec = tuple(
     (n, k, lst(to_event) if n == "events" else c, d) for n, k, c, d in SubtaskEvent._spec)
 
