@@ -65,6 +65,13 @@ def parse_task_args(task_args: list[str]) -> dict[str, Any]:
 
 
 def _split_name(full_name: str) -> tuple[str, str]:
+    """`{file}@{name}` split at the "@" after which the file exists (a task's
+    name may hold "@" too)."""
+    at = full_name.find("@")
+    while at > 0:
+        if os.path.isfile(full_name[:at]):
+            return full_name[:at], full_name[at + 1:]
+        at = full_name.find("@", at + 1)
     file, sep, name = full_name.rpartition("@")
     if not sep or not file or not name:
         raise ValueError(f"Task '{full_name}' is not of the form FILE@NAME.")

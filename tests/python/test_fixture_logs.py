@@ -1,7 +1,6 @@
 """Reading the real framework's logs: whole and header only, in the shape vesk reads."""
 
 import os
-import shutil
 
 import pytest
 

@@ -121,6 +121,17 @@ def test_run_task_scores_against_the_target(project, target, value):
     assert read_eval_log(log.location) == log
 
 
+def test_run_task_finds_names_holding_an_at_sign(project):
+    write(project / "v@1" / "at.py", """
+        from inspect_ai import Task, task
+        @task(name="a@b")
+        def at(): return Task()
+    """)
+    [info] = T.list_tasks(["v@1"])
+    assert f"{info.file}@{info.name}" == "v@1/at.py@a@b"
+    assert T.run_task("v@1/at.py@a@b", "x", [], "mockllm/model", None, None, []).log.eval.task == "a@b"
+
+
 def test_run_task_without_any_model_raises_no_model(project, monkeypatch):
     with pytest.raises(T.NoModel):
         T.run_task("tasks/hello.py@plain", "x", [], None, None, str(project / "logs"), [])
@@ -234,11 +245,12 @@ SCORERS = [
 def test_scorers(make, completion, target, value):
     import asyncio
     from inspect_ai.model import ModelOutput
-    from inspect_ai.scorer import Target, exact, includes, match  # noqa: F401
+    from inspect_ai.scorer import Target, exact, includes, match
     from inspect_ai.solver import TaskState
     state = TaskState("mockllm/model", 1, 1, "q", [])
     state.output = ModelOutput.from_content("model", completion)
-    score = asyncio.run(eval(make)(state, Target(target)))
+    scorers = {"match": match, "includes": includes, "exact": exact}
+    score = asyncio.run(eval(make, scorers)(state, Target(target)))
     assert score.value == value
 
 

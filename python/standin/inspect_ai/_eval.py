@@ -14,9 +14,9 @@ from . import __version__
 from ._ids import short_uuid
 from ._record import now
 from ._task import Task, resolve_tasks
-from ._transcript import Transcript, recording, record_state_change, snapshot, transcript
+from ._transcript import Transcript, recording, record_state_change, transcript
 from ._types import (
-    ChatMessageTool, ChatMessageUser, ContentText, ErrorEvent, EvalDataset, EvalError, EvalLog,
+    ChatMessageTool, ChatMessageUser, ErrorEvent, EvalDataset, EvalError, EvalLog,
     EvalMetric, EvalMetricDefinition, EvalPlan, EvalPlanStep, EvalResults, EvalSample,
     EvalSampleReductions, EvalSampleScore, EvalScore, EvalScorer, EvalSpec, EvalStats,
     ModelUsage, Sample, SampleInitEvent, Score, ScoreEvent, ToolCallError, ToolEvent,
@@ -355,10 +355,10 @@ async def _call_tool(call: Any, tools: list[Any]) -> ChatMessageTool:
     elapsed = transcript().working_time() - started
     transcript().add(ToolEvent(
         id=call.id, function=call.function, arguments=dict(call.arguments), view=call.view,
-        result=result if not isinstance(result, Record) else result, error=error,
+        result=result, error=error,
         timestamp=begun, working_start=started, completed=now(), working_time=elapsed,
         message_id=message.id))
     return message
 
 
-__all__ = ["eval", "ContentText"]
+__all__ = ["eval"]

@@ -8,7 +8,7 @@ import time
 from typing import Any, Iterator
 
 from ._ids import span_id as new_span_id
-from ._record import Record, dump, now
+from ._record import now
 from ._types import BaseEvent, JsonChange, SpanBeginEvent, SpanEndEvent, StateEvent
 
 
@@ -65,10 +65,6 @@ def recording(t: Transcript) -> Iterator[Transcript]:
 
 
 # ---- state changes as JSON patches -----------------------------------------------
-
-def snapshot(value: Any) -> Any:
-    return dump(value) if isinstance(value, (Record, dict, list, tuple)) else value
-
 
 def _escape(key: Any) -> str:
     return str(key).replace("~", "~0").replace("/", "~1")
