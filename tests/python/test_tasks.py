@@ -347,3 +347,20 @@ def test_model_set_up_errors_reach_the_caller(project, monkeypatch):
     with pytest.raises(PrerequisiteError, match="pip install anthropic"):
         T.run_task("tasks/hello.py@plain", "x", [], "anthropic/claude", None, str(project / "logs"), [])
     assert not (project / "logs").exists()
+
+
+def test_framework_task_specs_and_their_errors(project):
+    import inspect_ai
+    from inspect_ai._util.error import PrerequisiteError
+    assert [(t.file, t.name, t.attribs) for t in inspect_ai.list_tasks(["tasks/hello.py"])] == [
+        ("tasks/hello.py", "plain", {}),
+        ("tasks/hello.py", "renamed", {"description": "Says hi", "level": 2})]
+    logs = inspect_ai.eval("tasks/hello.py@renamed", model="mockllm/model", task_args={"n": 2},
+                           log_dir=str(project / "logs"), log_format="json")
+    assert [len(l.samples) for l in logs] == [2] and logs[0].location.endswith(".json")
+    (project / "empty").mkdir()
+    for spec, message in [("nosuch", "Task named 'nosuch' not found."),
+                          ("empty", "Error: No inspect tasks were found at the specified paths.")]:
+        with pytest.raises(PrerequisiteError) as err:
+            inspect_ai.eval(spec, model="mockllm/model")
+        assert str(err.value) == message

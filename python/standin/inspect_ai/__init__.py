@@ -3,7 +3,7 @@ uses, for machines where the framework itself cannot be installed."""
 
 __version__ = "0.3.0+standin"
 
-from ._task import Task, task  # noqa: E402
+from ._task import Task, TaskInfo, list_tasks, task  # noqa: E402
 from ._eval import eval  # noqa: E402
 
-__all__ = ["Task", "__version__", "eval", "task"]
+__all__ = ["Task", "TaskInfo", "__version__", "eval", "list_tasks", "task"]

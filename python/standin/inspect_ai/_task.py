@@ -105,8 +105,24 @@ def task(func: Callable[..., Any] | None = None, *, name: str | None = None,
 
 # ---- finding tasks by name ---------------------------------------------------------
 
-def _task_functions(file: str) -> list[tuple[str, str]]:
-    """(task name, function name) of the `@task` functions of a source file."""
+class TaskInfo:
+    """A task found in a source file."""
+
+    __slots__ = ("file", "name", "attribs", "function")
+
+    def __init__(self, file: str, name: str, attribs: dict, function: str) -> None:
+        self.file = file
+        self.name = name
+        self.attribs = attribs
+        self.function = function
+
+    def __repr__(self) -> str:
+        return f"TaskInfo(file={self.file!r}, name={self.name!r}, attribs={self.attribs!r})"
+
+
+def _task_functions(file: str) -> list[TaskInfo]:
+    """The `@task` / `@task(...)` functions of a source file, read without
+    importing it; literal keyword arguments other than `name` are attributes."""
     try:
         with open(file, "rb") as f:
             tree = ast.parse(f.read())
@@ -121,14 +137,38 @@ def _task_functions(file: str) -> list[tuple[str, str]]:
             ident = getattr(target, "id", None) or getattr(target, "attr", None)
             if ident != "task":
                 continue
-            tname = node.name
+            tname, attribs = node.name, {}
             if isinstance(dec, ast.Call):
                 for kw in dec.keywords:
-                    if kw.arg == "name" and isinstance(kw.value, ast.Constant):
-                        tname = str(kw.value.value)
-            out.append((tname, node.name))
+                    if kw.arg is None:
+                        continue
+                    try:
+                        value = ast.literal_eval(kw.value)
+                    except (ValueError, TypeError, SyntaxError, MemoryError, RecursionError):
+                        continue
+                    if kw.arg == "name":
+                        tname = str(value)
+                    else:
+                        attribs[kw.arg] = value
+            out.append(TaskInfo(os.path.relpath(file), tname, attribs, node.name))
             break
     return out
+
+
+def list_tasks(globs: str | list[str] = [], absolute: bool = False,
+               root_dir: str | None = None,
+               filter: Callable[[TaskInfo], bool] | None = None) -> list[TaskInfo]:
+    """The tasks in the source files under the given paths (the working
+    directory when there are none), sorted by `{file}@{name}`."""
+    paths = [globs] if isinstance(globs, str) else list(globs) or ["."]
+    found = [info for p in paths for f in _source_files(os.path.join(root_dir or "", p))
+             for info in _task_functions(f)]
+    if absolute:
+        for info in found:
+            info.file = os.path.abspath(info.file)
+    if filter is not None:
+        found = [i for i in found if filter(i)]
+    return sorted(found, key=lambda i: f"{i.file}@{i.name}")
 
 
 def _source_files(path: str) -> list[str]:
@@ -171,11 +211,10 @@ def resolve_tasks(spec: str, task_args: dict[str, Any]) -> list[Task]:
     if not sep:
         file, name = spec, ""
     if os.path.exists(file):
-        found = [(f, fn) for f in _source_files(file) for tn, fn in _task_functions(f)
-                 if not name or tn == name]
+        found = [i for i in list_tasks([file]) if not name or i.name == name]
         if not found:
             raise PrerequisiteError("Error: No inspect tasks were found at the specified paths.")
-        return [_load(f, fn)(**task_args) for f, fn in found]
+        return [_load(i.file, i.function)(**task_args) for i in found]
     if spec in _registry:
         return [_registry[spec](**task_args)]
     raise PrerequisiteError(f"Task named '{spec}' not found.")
