@@ -357,7 +357,14 @@ def test_framework_task_specs_and_their_errors(project):
         ("tasks/hello.py", "renamed", {"description": "Says hi", "level": 2})]
     logs = inspect_ai.eval("tasks/hello.py@renamed", model="mockllm/model", task_args={"n": 2},
                            log_dir=str(project / "logs"), log_format="json")
-    assert [len(l.samples) for l in logs] == [2] and logs[0].location.endswith(".json")
+    assert [len(l.samples) for l in logs] == [2]
+    # {created}_{task}_{id}: the time to the second, "_", "/", ":" and "+" made "-"
+    import re
+    name = os.path.basename(logs[0].location)
+    assert re.fullmatch(r"\d{4}-\d{2}-\d{2}T\d{2}-\d{2}-\d{2}-\d{2}-\d{2}_renamed_[0-9A-Za-z]{22}\.json", name)
+    assert name.startswith(logs[0].eval.created.replace(":", "-").replace("+", "-"))
+    from inspect_ai.log import list_eval_logs
+    assert [os.path.basename(i.name) for i in list_eval_logs(str(project / "logs"))] == [name]
     (project / "empty").mkdir()
     for spec, message in [("nosuch", "Task named 'nosuch' not found."),
                           ("empty", "Error: No inspect tasks were found at the specified paths.")]:
