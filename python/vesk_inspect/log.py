@@ -85,6 +85,7 @@ def read_eval_log(name: str, header_only: bool = False) -> Any:
 # ---- normalising ------------------------------------------------------------------
 
 def normalise_log(log: Any) -> Any:
+    """The log, changed in place as the module's description says."""
     stats = log.stats
     if stats is not None:
         if not stats.started_at:
