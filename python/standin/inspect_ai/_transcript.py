@@ -7,7 +7,7 @@ import contextvars
 import time
 from typing import Any, Iterator
 
-from ._ids import span_id as new_span_id
+from ._ids import short_uuid, span_id as new_span_id
 from ._record import now
 from ._types import BaseEvent, JsonChange, SpanBeginEvent, SpanEndEvent, StateEvent
 
@@ -22,6 +22,8 @@ class Transcript:
         return time.monotonic() - self.started
 
     def add(self, event: BaseEvent) -> BaseEvent:
+        if event.uuid is None:
+            event.uuid = short_uuid()
         if event.span_id is None and self.spans:
             event.span_id = self.spans[-1]
         if not event.working_start:

@@ -6,6 +6,7 @@ import functools
 import inspect
 from typing import Any, Awaitable, Callable, Protocol
 
+from .._ids import short_uuid
 from .._types import ChatMessageSystem, ChatMessageUser, ModelOutput, ToolFunction
 
 
@@ -124,7 +125,7 @@ def system_message(template: str, **params: Any) -> Solver:
         at = 0
         while at < len(state.messages) and state.messages[at].role == "system":
             at += 1
-        state.messages.insert(at, ChatMessageSystem(content=text))
+        state.messages.insert(at, ChatMessageSystem(content=text, id=short_uuid()))
         return state
 
     return solve
