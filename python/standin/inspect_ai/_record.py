@@ -1,7 +1,7 @@
 """Plain record classes for the log formats.
 
 A record declares its fields once, as ``_fields``; the metaclass turns them into
-``__slots__`` and a reading/writing spec.  Every declared field is always present
+``__slots__`` and a table for reading and writing.  Every declared field is always present
 as an attribute: a value missing from the file (or null there) becomes the
 field's default, or ``None`` when it has none.  Reading does no validation
 beyond the conversions the fields name, so that large logs load quickly.
