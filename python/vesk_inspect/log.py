@@ -20,7 +20,6 @@ import os
 import re
 import tempfile
 from typing import Any
-from urllib.parse import unquote, urlparse
 
 from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
 
@@ -126,7 +125,7 @@ def _normalise_output(output: Any) -> None:
 
 def _path(name: str) -> str:
     if name.startswith("file://"):
-        return unquote(urlparse(name).path)
+        return name[len("file://"):]
     return name
 
 

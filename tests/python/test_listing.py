@@ -74,6 +74,10 @@ def test_soft_deleted_logs_are_listed_and_read(logdir):
 
 
 def test_read_eval_log_accepts_file_uris(logdir):
-    uri = "file://" + str(logdir / "nested" / B)
+    odd = logdir / "run #1?x%20"
+    os.rename(logdir / "nested", odd)
+    [info] = [i for i in list_logs(str(logdir), False) if B in i.name]
+    uri = "file://" + str(odd / B)
+    assert info.name == uri
     log = read_eval_log(uri)
     assert log.location == uri and len(log.samples) == 1

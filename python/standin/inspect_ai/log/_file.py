@@ -9,7 +9,6 @@ import re
 import struct
 import zipfile
 from typing import Any, Callable
-from urllib.parse import unquote, urlparse
 
 from .._record import Record, dump
 from .._types import EvalLog, EvalSample, EvalSampleReductions, EvalStats
@@ -21,9 +20,10 @@ _LOG_JSON_NAME = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}[:-]\d{2}[:-]\d{2}.*$")
 # ---- locations ------------------------------------------------------------------
 
 def local_path(location: str) -> str:
-    """The file path of a location given as a path or a `file://` URI."""
+    """The file path of a location given as a path or a `file://` name (the
+    path written after the scheme as it is, not percent-encoded)."""
     if location.startswith("file://"):
-        return unquote(urlparse(location).path)
+        return location[len("file://"):]
     return location
 
 
