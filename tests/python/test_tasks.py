@@ -341,6 +341,28 @@ def test_a_failing_solver_gives_an_error_log(project):
     assert read_eval_log(log.location) == log
 
 
+def test_an_interrupted_run_keeps_a_cancelled_log(project):
+    write(project / "slow.py", '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.solver import solver
+
+        @solver
+        def interrupt():
+            async def solve(state, generate):
+                raise KeyboardInterrupt
+            return solve
+
+        @task
+        def slow():
+            return Task(dataset=[Sample(input="x")], solver=interrupt())
+    ''')
+    with pytest.raises(KeyboardInterrupt):
+        T.run_task("slow.py@slow", "x", [], "mockllm/model", None, str(project / "logs"), [])
+    [info] = list_logs(str(project / "logs"), False)
+    assert read_eval_log(info.name).status == "cancelled"
+
+
 def test_model_set_up_errors_reach_the_caller(project, monkeypatch):
     # raised before anything runs, not recorded in a log
     from inspect_ai._util.error import PrerequisiteError

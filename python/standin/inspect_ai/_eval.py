@@ -140,6 +140,7 @@ class _Run:
         log = EvalLog(version=2, status="started", eval=spec, plan=plan,
                       stats=EvalStats(started_at=_timestamp()))
         done: list[EvalSample] = []
+        interrupted = False
         try:
             for epoch in range(1, epochs + 1):
                 for sample in samples:
@@ -151,7 +152,11 @@ class _Run:
         except _SampleFailed as failed:
             log.status = "error"
             log.error = failed.error
-        except BaseException as ex:  # an error outside the samples
+        except KeyboardInterrupt:
+            # the log of what ran is kept as cancelled; the interrupt goes on
+            log.status = "cancelled"
+            interrupted = True
+        except Exception as ex:  # an error outside the samples
             log.status = "error"
             log.error = _eval_error(ex)
         log.samples = done
@@ -168,6 +173,8 @@ class _Run:
         ext = "json" if o["log_format"] == "json" else "eval"
         name = f"{_file_safe(created)}_{_file_safe(task.name)}_{spec.task_id}.{ext}"
         write_eval_log(log, os.path.join(o["log_dir"], name))
+        if interrupted:
+            raise KeyboardInterrupt
         return log
 
     def _samples(self, task: Task) -> list[Sample]:
