@@ -192,12 +192,14 @@ class Builder {
     n.del = top.add_subcommand("delete", "Delete one or more logs");
     log_delete_args(n.del, r_.top_delete);
     // endpoint (hidden)
-    n.endpoint = top.add_subcommand("endpoint", "Manage task endpoints")->group("");
+    n.endpoint = top.add_subcommand("endpoint", "Manage task endpoints");
     group(n.endpoint);
     n.endpoint_start = n.endpoint->add_subcommand("start", "Start a task endpoint");
     n.endpoint_status = n.endpoint->add_subcommand("status", "Show endpoint status");
     n.endpoint_stop = n.endpoint->add_subcommand("stop", "Stop an endpoint");
     finish_group(n.endpoint);
+    // Hidden only now: subcommands take their parent's help group when they are added.
+    n.endpoint->group("");
     // eval
     n.eval = top.add_subcommand("eval", "Run an evaluation");
     eval_args(n.eval, r_.top_eval);

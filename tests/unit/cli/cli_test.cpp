@@ -118,6 +118,7 @@ TEST(CommandLine, HiddenCommandsLeftOutOfHelp) {
       {{"task", "--help"}, {"eval", "info", "list", "run", "help"}, {"serve"}},
       {{"dataset", "--help"}, {"list", "help"}, {"create"}},
       {{"log", "--help"}, {"list", "review", "info", "delete", "purge", "restore", "help"}, {}},
+      {{"endpoint", "--help"}, {"start", "status", "stop", "help"}, {}},
       {{"review", "--help"}, {"--log-dir"}, {"--dev"}},
   };
   for (const auto& c : cases) {
