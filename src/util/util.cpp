@@ -164,7 +164,8 @@ std::string wrap_map(std::string_view text, std::size_t width,
       std::string_view blanks = para.substr(at, ws - at);
       std::string_view word = para.substr(ws, we - ws);
       std::size_t ww = display_width(word);
-      std::size_t bw = started ? blanks.size() : 0;
+      // Blanks between words count; those that open a paragraph are kept as its indent.
+      std::size_t bw = blanks.size();
       if (started && line_width + bw + ww > width) {
         lines.push_back(std::move(line));
         line.clear();
@@ -175,8 +176,15 @@ std::string wrap_map(std::string_view text, std::size_t width,
       line_width += bw;
       // A word longer than the width is broken across lines.
       while (line_width + display_width(word) > width) {
-        std::string_view head = head_within(word, width - line_width);
-        if (head.empty() && line_width == 0) head = word.substr(0, next_char(word, 0).bytes);
+        std::string_view head = line_width < width ? head_within(word, width - line_width) : std::string_view();
+        if (head.empty() && line_width > 0) {
+          // No room left on this line: the word starts on the next one.
+          lines.push_back(std::move(line));
+          line.clear();
+          line_width = 0;
+          continue;
+        }
+        if (head.empty()) head = word.substr(0, next_char(word, 0).bytes);
         line.append(head);
         lines.push_back(std::move(line));
         line.clear();
@@ -194,8 +202,11 @@ std::string wrap_map(std::string_view text, std::size_t width,
   }
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Blanks at the end of a line are dropped.
+    std::string_view line = lines[i];
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     if (i) out += '\n';
-    out += transform(lines[i]);
+    out += transform(line);
   }
   return out;
 }

@@ -132,3 +132,18 @@ def test_broken_env_file_stops_start_up(tmp_path):
     assert r.returncode == 1
     assert r.stdout == ""
     assert str(tmp_path / ".env") in r.stderr and "line 2" in r.stderr
+
+
+@pytest.mark.xfail(strict=False, reason="profiles are not applied yet")
+def test_env_file_does_not_override_set_variables(tmp_path):
+    (tmp_path / "vesk.toml").write_text('[profiles.dev]\nhelp = "Development"\n')
+    (tmp_path / ".env").write_text("VESK_PROFILE=nosuch\n")
+    nested = tmp_path / "sub"
+    nested.mkdir()
+    # From the file the profile is unknown and start-up fails ...
+    r = run(["init"], nested)
+    assert r.returncode == 1
+    assert r.stderr.startswith("Profile nosuch (specified by VESK_PROFILE) is not defined in ")
+    # ... while a value that is already set wins over the file.
+    r = run(["init"], nested, {"VESK_PROFILE": "dev"})
+    assert (r.returncode, r.stdout) == (0, "TODO init a project\n")

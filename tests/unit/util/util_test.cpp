@@ -129,6 +129,11 @@ TEST(WrapMap, Cases) {
       {"a abcdefgh", 4, "[a]\n[abcd]\n[efgh]"},
       {"héllo wörld", 5, "[héllo]\n[wörld]"},
       {"x", 0, "[x]"},
+      {"  indented text", 10, "[  indented]\n[text]"},
+      {"a   b", 3, "[a]\n[b]"},
+      {"    abcdef", 3, "[]\n[abc]\n[def]"},
+      {"trailing   ", 20, "[trailing]"},
+      {"日本語", 3, "[日]\n[本]\n[語]"},
   };
   for (const auto& c : cases) EXPECT_EQ(wrap_map(c.text, c.width, bracket), c.out) << c.text;
 }
