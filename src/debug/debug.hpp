@@ -16,6 +16,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ std::string quote(std::string_view text);
 void debug_fmt(Formatter& f, std::string_view value);
 void debug_fmt(Formatter& f, const std::string& value);
 void debug_fmt(Formatter& f, const char* value);
+void debug_fmt(Formatter& f, const std::filesystem::path& value);
 void debug_fmt(Formatter& f, bool value);
 void debug_fmt(Formatter& f, double value);
 void debug_fmt(Formatter& f, float value);
@@ -208,6 +210,27 @@ void debug_fmt(Formatter& f, const std::unordered_map<K, V, H, E, A>& value) {
 template <class A, class B>
 void debug_fmt(Formatter& f, const std::pair<A, B>& value) {
   f.pair(value.first, value.second);
+}
+
+// One declared field of a record type T: its name and member.
+template <class T, class M>
+struct Member {
+  std::string_view name;
+  M T::*member;
+};
+template <class T, class M>
+constexpr Member<T, M> member(std::string_view name, M T::*m) {
+  return {name, m};
+}
+
+// The debug text of a record from its declared field list, in order:
+//   debug::record_of(f, "Score", s, debug::member("value", &Score::value),
+//                    debug::member("answer", &Score::answer));
+template <class T, class... Ms>
+void record_of(Formatter& f, std::string_view name, const T& object, const Member<T, Ms>&... fields) {
+  auto r = f.record(name);
+  (r.field(fields.name, object.*(fields.member)), ...);
+  r.finish();
 }
 
 // The compact (one-line) debug text of a value.

@@ -83,6 +83,22 @@ struct R {
 };
 void debug_fmt(Formatter& f, const R& r) { f.record("R").field("a", r.a).field("b", r.b).finish(); }
 
+struct Declared {
+  std::string name;
+  std::filesystem::path file;
+  std::vector<std::optional<bool>> flags;
+};
+void debug_fmt(Formatter& f, const Declared& d) {
+  record_of(f, "Declared", d, member("name", &Declared::name), member("file", &Declared::file),
+            member("flags", &Declared::flags));
+}
+
+TEST(DebugText, FromDeclaredFields) {
+  Declared d{"n", "a/b.py", {true, std::nullopt}};
+  EXPECT_EQ(compact(d), R"(Declared { name: "n", file: "a/b.py", flags: [Some(true), None] })");
+  EXPECT_EQ(pretty(Declared{"n", "", {}}), "Declared {\n    name: \"n\",\n    file: \"\",\n    flags: [],\n}");
+}
+
 struct Empty {};
 void debug_fmt(Formatter& f, const Empty&) { f.record("Empty").finish(); }
 
