@@ -145,7 +145,12 @@ class Builder {
 
   void log_list_args(CLI::App* app, cmd::log::list::Args& a) {
     path(app, "--log-dir", a.log_dir, "LOG_DIR", "Log directory");
-    app->add_flag("-m,--more", a.more, "Show more entries");
+    // A counted flag (-mm counts 2), saturating at the field's maximum.
+    app->add_flag_function(
+           "-m,--more",
+           [&a](std::int64_t count) { a.more = static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, 255)); },
+           "Show more entries")
+        ->disable_flag_override();
     size(app, "-l,--limit", a.limit, "N", "Limit list to N matching entries");
     flag(app, "-a,--all", a.all, "Show all matching entries");
     flag(app, "-d,--deleted", a.deleted, "Display deleted logs");

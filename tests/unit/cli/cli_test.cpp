@@ -42,6 +42,7 @@ TEST(CommandLine, Rejections) {
       {"-c", "a", "--config", "b", "status"},
       {"-c"},                            // missing value
       {"list", "--limit", "-1"},         // negative counts
+      {"list", "--more=5"},
       {"eval", "--epochs", "-2"},
       {"eval", "-l", "x"},
       {"endpoint", "stop", "extra"},
@@ -196,6 +197,7 @@ TEST(CommandLine, LogRecords) {
   EXPECT_TRUE(l.deleted);
   EXPECT_FALSE(l.all);
   EXPECT_EQ(l.log_dir, std::filesystem::path("x"));
+  EXPECT_EQ(std::get<c::log::list::Args>(ok({"list", "-" + std::string(300, 'm')}).cmd).more, 255);
   auto ll = std::get<c::log::list::Args>(std::get<c::log::Args>(ok({"log", "list", "-a", "-l", "7"}).cmd).cmd);
   EXPECT_TRUE(ll.all);
   EXPECT_EQ(ll.limit, 7u);
