@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "tuifw/log_buffer.hpp"
@@ -151,10 +152,7 @@ std::string format_line(std::chrono::system_clock::time_point time, Level level,
   auto ms = duration_cast<milliseconds>(time.time_since_epoch()).count();
   auto secs = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
   auto frac = ((ms % 1000) + 1000) % 1000;
-  std::tm tm{};
-  ::gmtime_r(&secs, &tm);
-  std::string stamp = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1,
-                                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, frac);
+  std::string stamp = fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", fmt::gmtime(secs), frac);
   std::string lvl = fmt::format("{:<5}", level_name(level));
   if (!color) return fmt::format("{} {} {}: {}\n", stamp, lvl, target, message);
   std::string_view on = level == Level::Error ? "\x1b[91m" : level == Level::Warn ? "\x1b[31m" : "";
