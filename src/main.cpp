@@ -1,6 +1,73 @@
+// The entry point: parse the command line, set up logging, the prompt theme, the
+// environment, the configuration and the active profile, run the chosen command, and turn
+// its result into the exit status.
 #include <cstdio>
+#include <string>
+#include <variant>
 
-int main() {
-  std::fputs("vesk " VESK_VERSION "\n", stdout);
-  return 0;
+#include "cli/args.hpp"
+#include "config/config.hpp"
+#include "env/env.hpp"
+#include "error/error.hpp"
+#include "logger/logger.hpp"
+#include "profile/profile.hpp"
+#include "theme/theme.hpp"
+
+namespace vesk {
+
+namespace {
+
+error::Status dispatch(cli::Cmd cmd, const config::Config& config) {
+  namespace c = commands;
+  struct Dispatch {
+    const config::Config& config;
+    error::Status operator()(c::dataset::Args& a) const { return c::dataset::main(std::move(a)); }
+    error::Status operator()(c::log::delete_::Args& a) const { return c::log::delete_::main(std::move(a)); }
+    error::Status operator()(c::endpoint::Args& a) const { return c::endpoint::main(a.cmd); }
+    error::Status operator()(c::task::eval::Args& a) const { return c::task::eval::main(std::move(a)); }
+    error::Status operator()(cli::InitArgs&) const {
+      std::fputs("TODO init a project\n", stdout);
+      return {};
+    }
+    error::Status operator()(c::log::list::Args& a) const { return c::log::list::main(std::move(a)); }
+    error::Status operator()(c::log::Args& a) const { return c::log::main(std::move(a)); }
+    error::Status operator()(c::profile::Args& a) const { return c::profile::main(std::move(a), config); }
+    error::Status operator()(c::log::review::Args& a) const { return c::log::review::main(std::move(a)); }
+    error::Status operator()(c::task::run::Args& a) const { return c::task::run::main(std::move(a)); }
+    error::Status operator()(c::status::Args& a) const { return c::status::main(std::move(a), config); }
+    error::Status operator()(cli::ServeArgs& a) const {
+      std::fputs(("TODO: serve tasks " + debug::compact(a) + "\n").c_str(), stdout);
+      return {};
+    }
+    error::Status operator()(c::task::Args& a) const { return c::task::main(std::move(a)); }
+  };
+  return std::visit(Dispatch{config}, cmd);
+}
+
+// Everything after parsing: one run of one command.
+error::Status run(cli::Args args) {
+  VESK_TRY(logger::init(args.debug));
+  theme::init();
+  VESK_TRY(env::init());
+  std::optional<config::Config> found = VESK_TRY(config::Config::try_from_arg(args.config));
+  config::Config config = found ? std::move(*found) : config::Config::default_config();
+  VESK_TRY(profile::apply_profile_with_secrets(config));
+  return dispatch(std::move(args.cmd), config);
+}
+
+}  // namespace
+
+}  // namespace vesk
+
+int main(int argc, char** argv) {
+  auto parsed = vesk::cli::parse(argc, argv);
+  if (auto* exit = std::get_if<vesk::cli::Exit>(&parsed)) return exit->status;
+  vesk::error::Status result = vesk::run(std::move(std::get<vesk::cli::Args>(parsed)));
+  std::fflush(stdout);
+  if (result.ok()) return 0;
+  // The error's text as it is: no prefix and no line end added.
+  std::string text = result.error().display();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  return 1;
 }

@@ -1,0 +1,19 @@
+// `dataset create`: a placeholder that selects a task.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "error/error.hpp"
+
+namespace vesk::commands::dataset::create {
+
+struct Args {
+  std::optional<std::string> task;
+  std::optional<std::string> path;
+  bool yes = false;
+};
+
+error::Status main(Args args);
+
+}  // namespace vesk::commands::dataset::create

@@ -1,0 +1,214 @@
+#include "util/util.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include <utf8proc.h>
+
+namespace vesk::util {
+
+namespace {
+
+// One character of UTF-8 text: its byte length and display width. A byte that does not
+// start valid UTF-8 is taken alone and counted as one column.
+struct Char {
+  std::size_t bytes;
+  std::size_t width;
+};
+
+Char next_char(std::string_view text, std::size_t at) {
+  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at);
+  utf8proc_int32_t cp = 0;
+  utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+  if (n <= 0) return {1, 1};
+  int w = utf8proc_charwidth(cp);
+  return {static_cast<std::size_t>(n), w < 0 ? 0u : static_cast<std::size_t>(w)};
+}
+
+// The longest head of `text` that is at most `width` columns wide, whole characters only.
+std::string_view head_within(std::string_view text, std::size_t width) {
+  std::size_t at = 0, used = 0;
+  while (at < text.size()) {
+    Char c = next_char(text, at);
+    if (used + c.width > width) break;
+    used += c.width;
+    at += c.bytes;
+  }
+  return text.substr(0, at);
+}
+
+constexpr std::string_view kEllipsis = "…";
+
+}  // namespace
+
+std::size_t display_width(std::string_view text) {
+  std::size_t at = 0, width = 0;
+  while (at < text.size()) {
+    Char c = next_char(text, at);
+    width += c.width;
+    at += c.bytes;
+  }
+  return width;
+}
+
+bool valid_utf8(std::string_view text) {
+  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
+  while (left > 0) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) return false;
+    p += n;
+    left -= n;
+  }
+  return true;
+}
+
+std::optional<std::string> env_var(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (!v || !valid_utf8(v)) return std::nullopt;
+  return std::string(v);
+}
+
+std::pair<std::string_view, bool> first_line(std::string_view text) {
+  auto nl = text.find('\n');
+  if (nl == std::string_view::npos) return {text, false};
+  return {text.substr(0, nl), true};
+}
+
+std::string fit_path_name(std::string_view path, std::size_t width) {
+  if (display_width(path) <= width) return std::string(path);
+  if (width == 0) return {};
+  auto slash = path.rfind('/');
+  std::string_view component = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t comp_width = display_width(component);
+  if (comp_width > width) return std::string(head_within(component, width - 1)) + std::string(kEllipsis);
+  if (width > comp_width + 2) {
+    std::string out(head_within(path, width - comp_width - 2));
+    out += kEllipsis;
+    out += '/';
+    out += component;
+    return out;
+  }
+  return std::string(component);
+}
+
+Result<std::optional<std::filesystem::path>> find_try_parents(const std::filesystem::path& name) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  dir = std::filesystem::canonical(dir, ec);
+  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  while (true) {
+    std::filesystem::path found = std::filesystem::canonical(dir / name, ec);
+    if (!ec) return std::optional<std::filesystem::path>(found);
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      return Error::io(error::IoError::from_error_code(ec));
+    if (!dir.has_relative_path()) return std::optional<std::filesystem::path>();
+    dir = dir.parent_path();
+  }
+}
+
+std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::string>& option,
+                                                     const std::string& variable) {
+  std::optional<std::string> text = option;
+  if (!text) text = env_var(variable);
+  std::vector<std::filesystem::path> out;
+  if (!text) return out;
+  std::string_view rest = *text;
+  while (true) {
+    auto colon = rest.find(':');
+    out.emplace_back(std::string(rest.substr(0, colon)));
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return out;
+}
+
+std::filesystem::path relpath(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  if (ec || path.is_relative()) return path;
+  auto p = path.begin();
+  for (auto c = cwd.begin(); c != cwd.end(); ++c, ++p) {
+    // A trailing separator shows as an empty last component; it matches anything.
+    if (c->empty() && std::next(c) == cwd.end()) break;
+    if (p == path.end() || *p != *c) return path;
+  }
+  std::filesystem::path rest;
+  for (; p != path.end(); ++p) rest /= *p;
+  return rest;
+}
+
+std::string wrap_map(std::string_view text, std::size_t width,
+                     const std::function<std::string(std::string_view)>& transform) {
+  if (width == 0) width = 1;
+  std::vector<std::string> lines;
+  // Each paragraph (text between line feeds) is wrapped by itself.
+  std::size_t start = 0;
+  while (true) {
+    auto nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    std::string line;
+    std::size_t line_width = 0;
+    bool started = false;
+    std::size_t at = 0;
+    while (at < para.size()) {
+      // Next word and the blanks before it.
+      std::size_t ws = at;
+      while (ws < para.size() && para[ws] == ' ') ++ws;
+      if (ws == para.size()) break;
+      std::size_t we = ws;
+      while (we < para.size() && para[we] != ' ') ++we;
+      std::string_view blanks = para.substr(at, ws - at);
+      std::string_view word = para.substr(ws, we - ws);
+      std::size_t ww = display_width(word);
+      // Blanks between words count; those that open a paragraph are kept as its indent.
+      std::size_t bw = blanks.size();
+      if (started && line_width + bw + ww > width) {
+        lines.push_back(std::move(line));
+        line.clear();
+        line_width = 0;
+        bw = 0;
+      }
+      if (bw) line.append(blanks);
+      line_width += bw;
+      // A word longer than the width is broken across lines.
+      while (line_width + display_width(word) > width) {
+        std::string_view head = line_width < width ? head_within(word, width - line_width) : std::string_view();
+        if (head.empty() && line_width > 0) {
+          // No room left on this line: the word starts on the next one.
+          lines.push_back(std::move(line));
+          line.clear();
+          line_width = 0;
+          continue;
+        }
+        if (head.empty()) head = word.substr(0, next_char(word, 0).bytes);
+        line.append(head);
+        lines.push_back(std::move(line));
+        line.clear();
+        line_width = 0;
+        word.remove_prefix(head.size());
+      }
+      line.append(word);
+      line_width += display_width(word);
+      started = true;
+      at = we;
+    }
+    lines.push_back(std::move(line));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Blanks at the end of a line are dropped.
+    std::string_view line = lines[i];
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (i) out += '\n';
+    out += transform(line);
+  }
+  return out;
+}
+
+}  // namespace vesk::util

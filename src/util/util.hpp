@@ -1,0 +1,52 @@
+// Small path and text helpers shared by the commands.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "error/error.hpp"
+
+namespace vesk::util {
+
+// The part of `text` before its first line feed (all of it when there is none), and
+// whether `text` holds a line feed.
+std::pair<std::string_view, bool> first_line(std::string_view text);
+
+// `path` shortened to `width` terminal columns: the whole path when it fits, else its head,
+// "…/" and its last component, else the component alone, else the component cut with "…".
+// Never cuts inside a UTF-8 character; width 0 gives the empty text.
+std::string fit_path_name(std::string_view path, std::size_t width);
+
+// The canonical path of the first entry `name` in the current directory or one of its
+// parents; nothing when there is none; an I/O error for any failure other than "not found".
+Result<std::optional<std::filesystem::path>> find_try_parents(const std::filesystem::path& name);
+
+// The paths of `option` when given, else of the environment variable `variable`, split at
+// every ":" (empty pieces included); an empty list when neither is there.
+std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::string>& option,
+                                                     const std::string& variable);
+
+// `path` relative to the current directory when it lies below it, else `path` unchanged.
+std::filesystem::path relpath(const std::filesystem::path& path);
+
+// `text` wrapped to `width` columns, each line passed through `transform`, joined with line
+// feeds (none at the end).
+std::string wrap_map(std::string_view text, std::size_t width,
+                     const std::function<std::string(std::string_view)>& transform);
+
+// The value of an environment variable when it is set and holds valid UTF-8 text.
+std::optional<std::string> env_var(const std::string& name);
+
+// Whether `text` is valid UTF-8.
+bool valid_utf8(std::string_view text);
+
+// The display width of `text` in terminal columns.
+std::size_t display_width(std::string_view text);
+
+}  // namespace vesk::util
