@@ -1,0 +1,149 @@
+#include "tuifw/printer.hpp"
+
+namespace vesk::tuifw {
+
+Printer::Printer(Grid& grid, const Theme& theme)
+    : grid_(&grid), theme_(&theme), output_size_(grid.size()), size_(grid.size()) {
+  style_ = resolve(Style::view(), CellStyle{}, theme);
+}
+
+Printer Printer::offset(Vec2 by) const {
+  Printer p = *this;
+  Vec2 visible_shift = by - content_offset_;  // how far the origin moves on screen
+  p.content_offset_ = content_offset_ - by;
+  p.offset_ = offset_ + visible_shift;
+  p.output_size_ = output_size_ - visible_shift;
+  p.size_ = size_ - by;
+  return p;
+}
+
+Printer Printer::cropped(Vec2 s) const {
+  Printer p = *this;
+  p.size_ = Vec2::min(size_, s);
+  p.output_size_ = Vec2::min(output_size_, s - content_offset_);
+  return p;
+}
+
+Printer Printer::content_offset(Vec2 by) const {
+  Printer p = *this;
+  p.content_offset_ = content_offset_ + by;
+  return p;
+}
+
+Printer Printer::inner_size(Vec2 s) const {
+  Printer p = *this;
+  p.size_ = s;
+  return p;
+}
+
+Printer Printer::focused(bool f) const {
+  Printer p = *this;
+  p.focused_ = focused_ && f;
+  return p;
+}
+
+void Printer::with_style(const Style& style, const std::function<void(const Printer&)>& f) const {
+  Printer p = *this;
+  p.style_ = resolve(style, style_, *theme_);
+  f(p);
+}
+
+void Printer::with_theme(const Theme& theme, const std::function<void(const Printer&)>& f) const {
+  Printer p = *this;
+  p.theme_ = &theme;
+  f(p);
+}
+
+void Printer::with_high_border(bool invert, const std::function<void(const Printer&)>& f) const {
+  switch (theme_->borders) {
+    case BorderStyle::None: return;
+    case BorderStyle::Simple: return with_style(Style::primary(), f);
+    case BorderStyle::Outset: return with_style(invert ? Style::primary() : Style::tertiary(), f);
+  }
+}
+
+void Printer::with_low_border(bool invert, const std::function<void(const Printer&)>& f) const {
+  switch (theme_->borders) {
+    case BorderStyle::None: return;
+    case BorderStyle::Simple: return with_style(Style::primary(), f);
+    case BorderStyle::Outset: return with_style(invert ? Style::tertiary() : Style::primary(), f);
+  }
+}
+
+void Printer::put(Vec2 p, std::string_view g, std::size_t w) const {
+  if (p.y < content_offset_.y || p.x < content_offset_.x) return;
+  Vec2 rel = p - content_offset_;
+  if (rel.y >= output_size_.y || rel.x + w > output_size_.x) return;
+  grid_->put(offset_ + rel, g, w, style_);
+}
+
+void Printer::print(Vec2 start, std::string_view text) const {
+  std::size_t x = start.x;
+  bool last_drawn = false;
+  Vec2 last_screen;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t begin = i;
+    char32_t c = next_code_point(text, i);
+    std::string_view g = text.substr(begin, i - begin);
+    std::size_t w = char_width(c);
+    if (w == 0) {
+      // A combining mark joins the character before it; control characters are dropped.
+      if (c >= 0x20 && c != 0x7f && last_drawn) grid_->append_to(last_screen, g);
+      continue;
+    }
+    Vec2 p{x, start.y};
+    last_drawn = false;
+    if (p.y >= content_offset_.y && p.x >= content_offset_.x) {
+      Vec2 rel = p - content_offset_;
+      if (rel.y < output_size_.y && rel.x + w <= output_size_.x) {
+        grid_->put(offset_ + rel, g, w, style_);
+        last_drawn = true;
+        last_screen = offset_ + rel;
+      }
+    }
+    x += w;
+  }
+}
+
+void Printer::print_line(Vec2 start, const StyledLine& line) const {
+  std::size_t x = start.x;
+  for (const auto& span : line) {
+    with_style(span.style, [&](const Printer& p) { p.print({x, start.y}, span.text); });
+    x += display_width(span.text);
+  }
+}
+
+void Printer::print_styled(Vec2 start, const StyledString& text) const { print_line(start, text.spans()); }
+
+void Printer::print_hline(Vec2 start, std::size_t len, std::string_view glyph) const {
+  std::size_t w = std::max<std::size_t>(1, display_width(glyph));
+  for (std::size_t i = 0; i < len; ++i) put({start.x + i * w, start.y}, glyph, w);
+}
+
+void Printer::print_vline(Vec2 start, std::size_t len, std::string_view glyph) const {
+  std::size_t w = std::max<std::size_t>(1, display_width(glyph));
+  for (std::size_t i = 0; i < len; ++i) put({start.x, start.y + i}, glyph, w);
+}
+
+void Printer::fill(Vec2 start, Vec2 size, std::string_view glyph) const {
+  for (std::size_t y = 0; y < size.y; ++y) print_hline({start.x, start.y + y}, size.x, glyph);
+}
+
+void Printer::print_box(Vec2 start, Vec2 size, bool invert) const {
+  if (size.x < 2 || size.y < 2) return;
+  Vec2 end{start.x + size.x - 1, start.y + size.y - 1};
+  with_high_border(invert, [&](const Printer& p) {
+    p.print(start, "┌");
+    p.print({start.x, end.y}, "└");
+    p.print_hline({start.x + 1, start.y}, size.x - 2, "─");
+    p.print_vline({start.x, start.y + 1}, size.y - 2, "│");
+  });
+  with_low_border(invert, [&](const Printer& p) {
+    p.print({end.x, start.y}, "┐");
+    p.print(end, "┘");
+    p.print_hline({start.x + 1, end.y}, size.x - 2, "─");
+    p.print_vline({end.x, start.y + 1}, size.y - 2, "│");
+  });
+}
+
+}  // namespace vesk::tuifw

@@ -1,0 +1,147 @@
+#include "tuifw/text.hpp"
+
+#include <utf8proc.h>
+
+namespace vesk::tuifw {
+
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+  utf8proc_int32_t cp = 0;
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + i),
+                            static_cast<utf8proc_ssize_t>(text.size() - i), &cp);
+  if (n <= 0) {
+    ++i;
+    return 0xFFFD;
+  }
+  i += static_cast<std::size_t>(n);
+  return static_cast<char32_t>(cp);
+}
+
+std::size_t char_width(char32_t c) {
+  if (c < 0x20 || c == 0x7f) return 0;
+  int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
+  return w < 0 ? 0 : static_cast<std::size_t>(w);
+}
+
+std::size_t display_width(std::string_view text) {
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < text.size();) w += char_width(next_code_point(text, i));
+  return w;
+}
+
+std::string StyledString::source() const {
+  std::string s;
+  for (const auto& span : spans_) s += span.text;
+  return s;
+}
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
+                                   const std::function<std::size_t(std::string_view)>& measure) {
+  std::vector<std::string> out;
+  if (width == 0) width = 1;
+  std::string current;
+  std::size_t current_w = 0;
+  std::size_t i = 0;
+  auto flush = [&] {
+    out.push_back(current);
+    current.clear();
+    current_w = 0;
+  };
+  while (i < line.size()) {
+    // A word and the blanks after it.
+    std::size_t ws = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    std::string_view word = line.substr(ws, i - ws);
+    std::size_t bs = i;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    std::string_view blanks = line.substr(bs, i - bs);
+
+    std::size_t word_w = measure(word);
+    if (current_w + word_w > width && current_w > 0) {
+      // Trailing blanks of the finished piece are dropped at the break.
+      while (!current.empty() && is_blank(current.back())) current.pop_back();
+      flush();
+    }
+    if (word_w > width) {
+      // Split the long word at code point boundaries.
+      std::size_t j = 0;
+      while (j < word.size()) {
+        std::size_t next = j;
+        next_code_point(word, next);
+        std::string_view cp = word.substr(j, next - j);
+        std::size_t cw = measure(cp);
+        if (current_w + cw > width && current_w > 0) flush();
+        current += std::string(cp);
+        current_w += cw;
+        j = next;
+      }
+    } else {
+      current += std::string(word);
+      current_w += word_w;
+    }
+    std::size_t blanks_w = measure(blanks);
+    current += std::string(blanks);
+    current_w += blanks_w;
+  }
+  // Trailing blanks never make a line wider than the width.
+  while (current_w > width && !current.empty() && is_blank(current.back())) {
+    current.pop_back();
+    --current_w;
+  }
+  if (!current.empty() || out.empty()) out.push_back(current);
+  return out;
+}
+
+std::size_t line_width(const StyledLine& line) {
+  std::size_t w = 0;
+  for (const auto& s : line) w += display_width(s.text);
+  return w;
+}
+
+std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap) {
+  // Split into lines of spans at line feeds.
+  std::vector<StyledLine> lines(1);
+  for (const auto& span : text.spans()) {
+    std::size_t start = 0;
+    while (true) {
+      auto nl = span.text.find('\n', start);
+      std::string part = span.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!part.empty()) lines.back().push_back({std::move(part), span.style});
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      start = nl + 1;
+    }
+  }
+  if (!wrap) return lines;
+
+  std::vector<StyledLine> out;
+  for (const auto& line : lines) {
+    std::string plain;
+    for (const auto& s : line) plain += s.text;
+    auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });
+    // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
+    // text, possibly separated by dropped blanks.
+    std::size_t pos = 0;
+    for (const auto& piece : pieces) {
+      std::size_t start = plain.find(piece, pos);
+      if (start == std::string::npos) start = pos;
+      std::size_t end = start + piece.size();
+      StyledLine sl;
+      std::size_t off = 0;
+      for (const auto& s : line) {
+        std::size_t s_start = off, s_end = off + s.text.size();
+        off = s_end;
+        std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
+        if (a < b) sl.push_back({s.text.substr(a - s_start, b - a), s.style});
+      }
+      out.push_back(std::move(sl));
+      pos = end;
+    }
+  }
+  return out;
+}
+
+}  // namespace vesk::tuifw

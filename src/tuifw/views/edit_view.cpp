@@ -1,0 +1,133 @@
+#include "tuifw/views/edit_view.hpp"
+
+#include "tuifw/text.hpp"
+
+namespace vesk::tuifw {
+
+namespace {
+// The byte index of the code point before i.
+std::size_t prev_boundary(const std::string& s, std::size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+std::size_t next_boundary(const std::string& s, std::size_t i) {
+  if (i >= s.size()) return s.size();
+  next_code_point(s, i);
+  return i;
+}
+std::string encode(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+}  // namespace
+
+void EditView::set_content(std::string content) {
+  content_ = std::move(content);
+  cursor_ = content_.size();
+}
+
+Vec2 EditView::required_size(Vec2 constraint) { return {std::max<std::size_t>(constraint.x, 1), 1}; }
+
+void EditView::layout(Vec2 size) {
+  width_ = size.x;
+  std::size_t cursor_col = display_width(std::string_view(content_).substr(0, cursor_));
+  if (cursor_col < scroll_) scroll_ = cursor_col;
+  if (width_ > 0 && cursor_col >= scroll_ + width_) scroll_ = cursor_col + 1 - width_;
+}
+
+void EditView::draw(const Printer& printer) const {
+  Style style = printer.is_focused() ? Style::highlight() : Style::primary();
+  printer.with_style(Style(ColorStyle{}, Effect::Underline), [&](const Printer& under) {
+    under.with_style(style, [&](const Printer& p) {
+      p.fill({0, 0}, {printer.size().x, 1});
+      p.content_offset({scroll_, 0}).print({0, 0}, content_);
+    });
+  });
+  if (printer.is_focused()) {
+    std::size_t col = display_width(std::string_view(content_).substr(0, cursor_));
+    std::size_t end = next_boundary(content_, cursor_);
+    std::string under = cursor_ < content_.size() ? content_.substr(cursor_, end - cursor_) : " ";
+    if (col >= scroll_)
+      printer.with_effect(Effect::Reverse, [&](const Printer& p) { p.print({col - scroll_, 0}, under); });
+  }
+}
+
+Rect EditView::important_area(Vec2 size) const {
+  std::size_t col = display_width(std::string_view(content_).substr(0, cursor_));
+  std::size_t x = col >= scroll_ ? col - scroll_ : 0;
+  if (size.x > 0) x = std::min(x, size.x - 1);
+  return Rect::from_size({x, 0}, {1, 1});
+}
+
+EventResult EditView::changed() {
+  if (!on_edit_) return EventResult::consumed();
+  auto cb = on_edit_;
+  std::string content = content_;
+  std::size_t cursor = cursor_;
+  return EventResult::consumed([cb, content, cursor](Root& root) { (*cb)(root, content, cursor); });
+}
+
+EventResult EditView::on_event(const Event& e) {
+  if (!enabled_) return EventResult::ignored();
+  if (e.kind == Event::Kind::Char && !e.mods.ctrl && !e.mods.alt) {
+    std::string s = encode(e.ch);
+    content_.insert(cursor_, s);
+    cursor_ += s.size();
+    return changed();
+  }
+  if (e.is_key(Key::Backspace)) {
+    if (cursor_ == 0) return EventResult::consumed();
+    std::size_t p = prev_boundary(content_, cursor_);
+    content_.erase(p, cursor_ - p);
+    cursor_ = p;
+    return changed();
+  }
+  if (e.is_key(Key::Del)) {
+    if (cursor_ >= content_.size()) return EventResult::consumed();
+    content_.erase(cursor_, next_boundary(content_, cursor_) - cursor_);
+    return changed();
+  }
+  if (e.is_key(Key::Left)) {
+    if (cursor_ == 0) return EventResult::ignored();
+    cursor_ = prev_boundary(content_, cursor_);
+    return EventResult::consumed();
+  }
+  if (e.is_key(Key::Right)) {
+    if (cursor_ >= content_.size()) return EventResult::ignored();
+    cursor_ = next_boundary(content_, cursor_);
+    return EventResult::consumed();
+  }
+  if (e.is_key(Key::Home)) {
+    cursor_ = 0;
+    return EventResult::consumed();
+  }
+  if (e.is_key(Key::End)) {
+    cursor_ = content_.size();
+    return EventResult::consumed();
+  }
+  if (e.is_key(Key::Enter) && on_submit_) {
+    auto cb = on_submit_;
+    std::string content = content_;
+    return EventResult::consumed([cb, content](Root& root) { (*cb)(root, content); });
+  }
+  return EventResult::ignored();
+}
+
+}  // namespace vesk::tuifw
