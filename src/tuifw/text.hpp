@@ -41,6 +41,7 @@ class StyledString {
     spans_.push_back({std::move(text), style});
     return *this;
   }
+  StyledString& append(const char* text, Style style = Style::none()) { return append(std::string(text), style); }
   StyledString& append(const StyledString& other) {
     spans_.insert(spans_.end(), other.spans_.begin(), other.spans_.end());
     return *this;

@@ -1,0 +1,73 @@
+// A vertical stack of child views: every child gets the full width and the height it asks
+// for, from the top; one child is focused; keys go to it, and Tab, Shift+Tab, Down and Up
+// move the focus when it does not use them; a mouse press or wheel turn focuses the child
+// under the pointer. Nothing is cached: every size request and layout asks the children again.
+#pragma once
+
+#include <vector>
+
+#include "tuifw/view.hpp"
+
+namespace vesk::tui::views::page_layout {
+
+using tuifw::BoxedView;
+using tuifw::Direction;
+using tuifw::Event;
+using tuifw::EventResult;
+using tuifw::FocusResult;
+using tuifw::Rect;
+using tuifw::Vec2;
+
+struct Child {
+  BoxedView view;
+  Vec2 required_size;  // the child's answer at the last size request or layout
+  Vec2 last_size;      // the size it was given at the last layout
+};
+
+class PageLayout : public tuifw::View {
+ public:
+  PageLayout() = default;
+
+  void add_child(BoxedView view);
+  // Chaining form of add_child.
+  template <class V>
+  PageLayout&& child(std::unique_ptr<V> view) && {
+    add_child(std::move(view));
+    return std::move(*this);
+  }
+  // Focuses child i when it accepts the focus; nothing (a failure) when out of range or refused.
+  FocusResult set_focus_index(std::size_t index);
+  void clear();
+
+  std::size_t len() const { return children_.size(); }
+  bool empty() const { return children_.empty(); }
+  std::size_t focus_index() const { return focus_; }
+  tuifw::View* get_child(std::size_t i) { return i < children_.size() ? children_[i].view.get() : nullptr; }
+  const std::vector<Child>& children() const { return children_; }
+
+  // The order in which focus searches visit children, as indices. Forward: all in list
+  // order, skipping the first `focus` entries when `from_focus`. Backward: the children up to
+  // and including the focused one when `from_focus` (else all), in reverse.
+  std::vector<std::size_t> iter_order(bool from_focus, bool forward) const;
+
+  void draw(const tuifw::Printer& printer) const override;
+  void layout(Vec2 size) override;
+  bool needs_relayout() const override { return true; }
+  Vec2 required_size(Vec2 constraint) override;
+  EventResult on_event(const Event& event) override;
+  void call_on_any(std::string_view name, const tuifw::AnyCallback& cb) override;
+  FocusResult focus_view(std::string_view name) override;
+  FocusResult take_focus(Direction source) override;
+  Rect important_area(Vec2 size) const override;
+
+ private:
+  std::size_t routing_offset(std::size_t i) const;
+  // Moves the focus to i (which accepted with `r`), sending focus-lost to the old child.
+  EventResult move_to(std::size_t i, EventResult r);
+
+  std::vector<Child> children_;
+  std::size_t focus_ = 0;
+  std::size_t laid_out_height_ = 0;
+};
+
+}  // namespace vesk::tui::views::page_layout

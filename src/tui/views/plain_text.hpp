@@ -1,0 +1,34 @@
+// Unstyled text split at line feeds, optionally wrapped to the width it is offered.
+// Widths are counted in bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tuifw/view.hpp"
+
+namespace vesk::tui::views::plain_text {
+
+using tuifw::Vec2;
+
+class PlainTextView : public tuifw::View {
+ public:
+  PlainTextView(std::string_view text, bool wrap);
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::optional<std::vector<std::string>>& wrapped_lines() const { return wrapped_; }
+  bool wrap() const { return wrap_; }
+
+  void draw(const tuifw::Printer& printer) const override;
+  bool needs_relayout() const override { return false; }
+  Vec2 required_size(Vec2 constraint) override;
+
+ private:
+  std::vector<std::string> lines_;
+  std::optional<std::vector<std::string>> wrapped_;
+  Vec2 size_;
+  Vec2 last_constraint_;
+  bool wrap_;
+};
+
+}  // namespace vesk::tui::views::plain_text
