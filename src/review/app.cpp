@@ -1,0 +1,132 @@
+#include "review/app.hpp"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "logger/log.hpp"
+#include "review/screens/logs/screen.hpp"
+#include "review/theme.hpp"
+#include "tuifw/runner.hpp"
+
+namespace vesk::logger {
+// The logger's output switch (defined with the logger). The weak fallbacks below keep the
+// interface usable in a build whose logger has no interface mode.
+void use_tui();
+void use_default();
+[[gnu::weak]] void use_tui() {}
+[[gnu::weak]] void use_default() {}
+}  // namespace vesk::logger
+
+namespace vesk::review::app {
+
+std::string quote_escaped(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t start = i;
+    char32_t c = tuifw::next_code_point(text, i);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case 0: out += "\\0"; break;
+      default:
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+          out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
+        else
+          out.append(text.substr(start, i - start));
+    }
+  }
+  out += "\"";
+  return out;
+}
+
+std::string panic_text(const std::optional<std::string>& message, const std::source_location& where) {
+  std::string location = fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column());
+  if (!message) return location;
+  return quote_escaped(*message) + " " + location;
+}
+
+void set_panic_hook(std::shared_ptr<PanicSlot> slot) {
+  tuifw::set_fatal_hook([slot](const std::optional<std::string>& message, const std::source_location& where) {
+    std::string text = panic_text(message, where);
+    std::lock_guard lock(slot->mutex);
+    slot->text = std::move(text);
+  });
+}
+
+error::Status run_with(const std::function<tuifw::BoxedView()>& build) {
+  auto slot = std::make_shared<PanicSlot>();
+  set_panic_hook(slot);
+  std::optional<std::string> failure;
+  try {
+    logger::use_tui();
+    {
+      tuifw::Runner runner;
+      runner.root().set_theme(theme::theme());
+      runner.root().add_fullscreen_layer(build());
+      runner.run();
+    }  // dropping the runner gives the terminal back
+  } catch (const tuifw::FatalError&) {
+    std::lock_guard lock(slot->mutex);
+    failure = slot->text.value_or("");
+  } catch (const std::exception& e) {
+    // A failure that did not pass through the hook (a library exception, or the terminal
+    // that could not be taken over): its text alone.
+    failure = quote_escaped(e.what());
+  } catch (...) {
+    failure = std::string();
+  }
+  logger::use_default();
+  if (failure) {
+    std::string line = "PANIC! " + *failure + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
+  return {};
+}
+
+error::Status run(const std::string& log_dir, bool dev) {
+  return run_with([&]() -> tuifw::BoxedView { return std::make_unique<view::AppView>(log_dir, dev); });
+}
+
+view::AppView& App::app_view_from_back(tuifw::Root& root) {
+  auto* v = root.find_layer_from_back<view::AppView>(0);
+  if (!v) tuifw::fatal("the application view is not the bottom layer");
+  return *v;
+}
+
+view::AppView& App::app_view_from_front(tuifw::Root& root) {
+  auto* v = root.find_layer_from_front<view::AppView>(0);
+  if (!v) tuifw::fatal("the application view is not the top layer");
+  return *v;
+}
+
+void App::push_screen(tuifw::Root& root, AppScreen screen) { app_view_from_front(root).push_screen(screen); }
+
+tuifw::Callback go_back() {
+  return [](tuifw::Root& root) { (void)App::app_view_from_front(root).pop_screen(); };
+}
+
+tuifw::Callback open_console() {
+  return [](tuifw::Root& root) { App::push_screen(root, AppScreen::Console); };
+}
+
+tuifw::Callback with_logs_screen_and_pop(std::function<void(screens::logs::screen::LogsScreen&)> action) {
+  return [action = std::move(action)](tuifw::Root& root) {
+    App::with_screen<screens::logs::screen::LogsScreen>(root, AppScreen::Logs, action);
+    (void)root.pop_layer();
+  };
+}
+
+tuifw::Callback pop_layer() {
+  return [](tuifw::Root& root) { (void)root.pop_layer(); };
+}
+
+tuifw::Callback quit() {
+  return [](tuifw::Root& root) { root.quit(); };
+}
+
+}  // namespace vesk::review::app
