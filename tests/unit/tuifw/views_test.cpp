@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "tui/probe.hpp"
+#include "tuifw/harness.hpp"
+#include "tuifw/views/edit_view.hpp"
+#include "tuifw/views/linear_layout.hpp"
+#include "tuifw/views/misc.hpp"
+#include "tuifw/views/text_view.hpp"
+
+namespace vesk::tuifw {
+namespace {
+
+using test::Probe;
+
+TEST(TextView, WrapsAndAligns) {
+  TextView t("one two three");
+  EXPECT_EQ(t.required_size({7, 5}), (Vec2{7, 2}));  // "one two" / "three"
+  t.h_align(HAlign::Center).v_align(VAlign::Bottom);
+  auto g = draw_view(t, {9, 4});
+  EXPECT_EQ(grid_text(g), "\n\n one two\n  three");
+  TextView n("a long line");
+  n.no_wrap();
+  EXPECT_EQ(n.required_size({3, 1}), (Vec2{11, 1}));
+}
+
+TEST(LinearLayout, SharesSpaceBetweenIdealAndMinimum) {
+  // Children whose minimum (asked with no room) is 2 and ideal is 10 and 30.
+  struct Elastic : View {
+    std::size_t ideal;
+    explicit Elastic(std::size_t i) : ideal(i) {}
+    void draw(const Printer&) const override {}
+    Vec2 required_size(Vec2 c) override { return {c.x == 0 ? 2 : ideal, 1}; }
+  };
+  struct Case {
+    std::size_t width;
+    std::vector<std::size_t> lengths;
+  };
+  const Case cases[] = {
+      {50, {10, 30}},  // everything fits: ideal sizes
+      {24, {7, 17}},   // 20 left above the minimums, shared 8 : 28 of it
+      {4, {2, 2}},     // exactly the minimums
+      {3, {2, 1}},     // not even the minimums: given in order
+  };
+  for (const auto& c : cases) {
+    LinearLayout l(Orientation::Horizontal);
+    l.add_child(std::make_unique<Elastic>(10));
+    l.add_child(std::make_unique<Elastic>(30));
+    EXPECT_EQ(l.share_out({c.width, 1}), c.lengths) << c.width;
+  }
+}
+
+TEST(LinearLayout, MovesFocusWithArrowsAndTab) {
+  LinearLayout l(Orientation::Horizontal);
+  Probe *a, *b, *c;
+  l.add_child(test::probe(a));
+  l.add_child(test::probe(b, {1, 1}, false));
+  l.add_child(test::probe(c));
+  draw_view(l, {3, 1});
+  EXPECT_TRUE(l.on_event(Event::key_event(Key::Right)).is_consumed());
+  EXPECT_EQ(l.focus_index(), 2u);  // the unfocusable one is skipped
+  EXPECT_EQ(a->focus_lost, 1u);
+  EXPECT_FALSE(l.on_event(Event::key_event(Key::Tab)).is_consumed());
+  EXPECT_TRUE(l.on_event(Event::shift(Key::Tab)).is_consumed());
+  EXPECT_EQ(l.focus_index(), 0u);
+}
+
+TEST(Wrappers, PaddedResizedHideable) {
+  Probe* p;
+  PaddedView pad(Margins{2, 1, 1, 0}, test::probe(p, {4, 2}));
+  EXPECT_EQ(pad.required_size({20, 20}), (Vec2{7, 3}));
+  EXPECT_EQ(p->constraints.back(), (Vec2{17, 19}));
+  pad.layout({10, 5});
+  EXPECT_EQ(p->laid_out, (Vec2{7, 4}));
+  pad.on_event(Event::mouse_event(MouseKind::Press, {2, 1}));
+  EXPECT_EQ(p->events.back().mouse_position(), (Vec2{0, 0}));
+
+  struct Case {
+    SizeConstraint w, h;
+    Vec2 offered, answer;
+  };
+  const Case cases[] = {
+      {SizeConstraint::free(), SizeConstraint::free(), {20, 20}, {4, 2}},
+      {SizeConstraint::full(), SizeConstraint::free(), {20, 20}, {20, 2}},
+      {SizeConstraint::at_most(3), SizeConstraint::fixed(7), {20, 20}, {3, 7}},
+  };
+  for (const auto& c : cases) {
+    ResizedView r(c.w, c.h, std::make_unique<Probe>(Vec2{4, 2}));
+    EXPECT_EQ(r.required_size(c.offered), c.answer);
+  }
+
+  Probe* h;
+  HideableView hide(test::probe(h, {3, 3}), false);
+  EXPECT_EQ(hide.required_size({10, 10}), (Vec2{0, 0}));
+  EXPECT_FALSE(hide.take_focus(Direction::None));
+  EXPECT_FALSE(hide.on_event(Event::key_event(Key::Enter)).is_consumed());
+  EXPECT_TRUE(h->events.empty());
+  hide.set_visible(true);
+  EXPECT_TRUE(hide.needs_relayout());
+  EXPECT_EQ(hide.required_size({10, 10}), (Vec2{3, 3}));
+}
+
+TEST(EditView, EditsOneLineAndSubmits) {
+  Harness h({10, 1});
+  auto edit = std::make_unique<EditView>();
+  auto* e = edit.get();
+  std::string submitted;
+  e->set_on_submit([&](Root&, const std::string& s) { submitted = s; });
+  h.root().add_fullscreen_layer(std::move(edit));
+  h.chars("héllo");
+  h.key(Key::Backspace);
+  h.key(Key::Left);
+  h.key(Key::Del);
+  h.key(Key::Home);
+  h.chars(">");
+  EXPECT_EQ(e->content(), ">hél");
+  h.key(Key::Enter);
+  EXPECT_EQ(submitted, ">hél");
+  EXPECT_EQ(h.row(0), ">hél");
+}
+
+}  // namespace
+}  // namespace vesk::tuifw
