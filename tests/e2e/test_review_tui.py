@@ -1,0 +1,168 @@
+"""The review interface in a real terminal (tmux): screens, keys, quitting, restoring the
+terminal, and the "PANIC! " line after a fatal error."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import time
+import uuid
+from pathlib import Path
+
+import pytest
+
+PROGRAMS = Path(os.environ.get("VESK_TEST_PROGRAMS", ""))
+SHELL_PROG = PROGRAMS / "review_shell"
+VESK_BIN = os.environ.get("VESK_BIN", "")
+
+pytestmark = pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed")
+
+
+def vesk_has_review():
+    if not VESK_BIN or not os.path.exists(VESK_BIN):
+        return False
+    r = subprocess.run([VESK_BIN, "review", "--help"], capture_output=True, text=True, timeout=30)
+    return r.returncode == 0 and "--log-dir" in r.stdout
+
+
+class Term:
+    """One tmux server of our own, running a command in a 120 x 40 pane. The command is
+    wrapped so that its exit status, its standard error and the terminal modes before and
+    after are written to files, and the pane stays open afterwards."""
+
+    def __init__(self, tmp_path, command):
+        self.dir = tmp_path
+        self.socket = f"vesk-test-{uuid.uuid4().hex[:8]}"
+        script = tmp_path / "run.sh"
+        script.write_text(
+            "stty -g > before\n"
+            "echo MARKER-BEFORE-RUN\n"
+            f"{command} 2> err\n"
+            "echo $? > rc.tmp; mv rc.tmp rc\n"
+            "stty -g > after\n"
+            "echo MARKER-AFTER-RUN\n"
+            "sleep 60\n"
+        )
+        self.tmux("new-session", "-d", "-x", "120", "-y", "40", "-c", str(tmp_path),
+                  f"cd {shlex.quote(str(tmp_path))} && TERM=xterm-256color sh run.sh")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True, text=True, timeout=10)
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p").stdout
+
+    def keys(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def wait_for(self, predicate, what, timeout=15):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            s = self.screen()
+            if predicate(s):
+                return s
+            time.sleep(0.1)
+        pytest.fail(f"timed out waiting for {what}; screen:\n{self.screen()}")
+
+    def wait_text(self, text, timeout=15):
+        return self.wait_for(lambda s: text in s, repr(text), timeout)
+
+    def wait_exit(self, timeout=15):
+        rc = self.dir / "rc"
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if rc.exists():
+                self.wait_text("MARKER-AFTER-RUN")
+                return int(rc.read_text().strip())
+            time.sleep(0.1)
+        pytest.fail(f"the program did not end; screen:\n{self.screen()}")
+
+    def stderr(self):
+        return (self.dir / "err").read_text()
+
+    def modes_restored(self):
+        return (self.dir / "before").read_text() == (self.dir / "after").read_text()
+
+    def close(self):
+        self.tmux("kill-server")
+
+
+@pytest.fixture
+def term_factory(tmp_path):
+    terms = []
+
+    def make(command):
+        t = Term(tmp_path, command)
+        terms.append(t)
+        return t
+
+    yield make
+    for t in terms:
+        t.close()
+
+
+def review_command(log_dir, dev=False):
+    """The review interface: `vesk review` when the binary has it, else the shell test program."""
+    if vesk_has_review():
+        cmd = f"{shlex.quote(VESK_BIN)} review --log-dir {shlex.quote(str(log_dir))}"
+    else:
+        cmd = f"{shlex.quote(str(SHELL_PROG))} {shlex.quote(str(log_dir))}"
+    return cmd + (" --dev" if dev else "")
+
+
+def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    t = term_factory(review_command(log_dir))
+    screen = t.wait_text("Logs")
+    assert "MARKER-BEFORE-RUN" not in screen  # the interface has the whole (alternate) screen
+    t.keys("`")
+    t.wait_text("Debug Console")
+    t.keys("q")
+    t.wait_for(lambda s: "Debug Console" not in s and "Logs" in s, "the logs screen again")
+    t.keys("q")
+    assert t.wait_exit() == 0
+    screen = t.screen()
+    assert "MARKER-BEFORE-RUN" in screen  # the normal screen is back
+    assert t.modes_restored()
+    assert t.stderr() == ""
+
+
+def test_dev_flag_starts_on_the_dev_screen(term_factory, tmp_path):
+    t = term_factory(review_command(tmp_path, dev=True))
+    t.wait_text("Dev")
+    t.keys("Q")
+    assert t.wait_exit() == 0
+    assert t.modes_restored()
+    assert t.stderr() == ""
+
+
+@pytest.mark.parametrize(
+    "key, expected",
+    [
+        ("p", '"index out of range\\tat \\"row\\"" '),  # message quoted and escaped, then the location
+        ("n", ""),  # no message: the location alone
+    ],
+)
+def test_fatal_error_restores_the_terminal_and_prints_panic(term_factory, key, expected):
+    t = term_factory(f"{shlex.quote(str(SHELL_PROG))} --faulty")
+    t.wait_text("faulty view")
+    t.keys(key)
+    assert t.wait_exit() == 0
+    assert t.modes_restored()
+    err = t.stderr()
+    assert err.startswith("PANIC! " + expected), err
+    assert err.endswith("\n") and err.count("\n") == 1
+    assert "review_shell.cpp:" in err
+    location = err[len("PANIC! " + expected):].strip()
+    parts = location.rsplit(":", 2)
+    assert parts[1].isdigit() and parts[2].isdigit(), location
+
+
+def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
+    # Without a controlling terminal the interface cannot start.
+    r = subprocess.run(["setsid", "-w", str(SHELL_PROG), str(tmp_path)], capture_output=True, text=True,
+                       stdin=subprocess.DEVNULL, timeout=30)
+    assert r.returncode == 0
+    assert r.stderr.startswith("PANIC! "), r.stderr
+    assert "terminal" in r.stderr
