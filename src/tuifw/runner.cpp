@@ -7,7 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <exception>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,6 +24,25 @@ namespace {
 int g_wake_write = -1;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_terminate = 0;
+
+// The terminal being driven, for the terminate handler: an exception that escapes a thread
+// (or a noexcept function) ends the process without unwinding, so the terminal is put back
+// here before the process aborts.
+std::atomic<int> g_active_fd{-1};
+termios g_active_saved{};
+std::terminate_handler g_previous_terminate = nullptr;
+
+constexpr std::string_view kLeaveSequence = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+
+void on_terminate() {
+  int fd = g_active_fd.exchange(-1);
+  if (fd >= 0) {
+    (void)!::write(fd, kLeaveSequence.data(), kLeaveSequence.size());
+    tcsetattr(fd, TCSAFLUSH, &g_active_saved);
+  }
+  if (g_previous_terminate) g_previous_terminate();
+  std::abort();
+}
 
 void on_signal(int sig) {
   if (sig == SIGWINCH) g_resized = 1;
@@ -144,15 +166,26 @@ class Terminal {
     raw.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSAFLUSH, &raw);
     started_ = true;
+    g_active_saved = saved_;
+    g_active_fd = fd_;
+    if (!terminate_set_) {
+      g_previous_terminate = std::set_terminate(on_terminate);
+      terminate_set_ = true;
+    }
     // Alternate screen, hidden cursor, mouse presses, drags and SGR coordinates.
     write_all(fd_, "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[2J");
   }
 
   void stop() {
     if (started_) {
-      write_all(fd_, "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l");
+      g_active_fd = -1;
+      write_all(fd_, kLeaveSequence);
       tcsetattr(fd_, TCSAFLUSH, &saved_);
       started_ = false;
+    }
+    if (terminate_set_) {
+      std::set_terminate(g_previous_terminate);
+      terminate_set_ = false;
     }
     if (queue_) {
       queue_->set_waker(nullptr);
@@ -229,6 +262,7 @@ class Terminal {
   termios saved_{};
   bool started_ = false;
   bool signals_set_ = false;
+  bool terminate_set_ = false;
   bool hung_up_ = false;
   struct sigaction old_winch_ {}, old_term_ {}, old_hup_ {}, old_int_ {};
   CallbackQueue* queue_ = nullptr;

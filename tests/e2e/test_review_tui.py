@@ -159,6 +159,16 @@ def test_fatal_error_restores_the_terminal_and_prints_panic(term_factory, key, e
     assert parts[1].isdigit() and parts[2].isdigit(), location
 
 
+def test_abort_still_restores_the_terminal(term_factory):
+    # An exception escaping a thread ends the process at once; the terminal is put back first.
+    t = term_factory(f"{shlex.quote(str(SHELL_PROG))} --faulty")
+    t.wait_text("faulty view")
+    t.keys("t")
+    assert t.wait_exit() != 0
+    assert t.modes_restored()
+    assert "MARKER-BEFORE-RUN" in t.screen()
+
+
 def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
     # Without a controlling terminal the interface cannot start.
     r = subprocess.run(["setsid", "-w", str(SHELL_PROG), str(tmp_path)], capture_output=True, text=True,

@@ -1,10 +1,12 @@
 // Drives the review shell in a terminal for the end-to-end tests.
 //   review_shell LOG_DIR [--dev]   the review application on a log directory
 //   review_shell --faulty          a root view that fails on keys: p (a fatal error with a
-//                                  text), n (one without text), x (a library exception); q quits
+//                                  text), n (one without text), x (a library exception),
+//                                  t (an exception escaping a thread: the process aborts); q quits
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "review/app.hpp"
 #include "tuifw/views/text_view.hpp"
@@ -19,6 +21,9 @@ class FaultyView : public vesk::tuifw::TextView {
     if (e.is_char(U'p')) vesk::tuifw::fatal("index out of range\tat \"row\"");
     if (e.is_char(U'n')) vesk::tuifw::fatal_without_message();
     if (e.is_char(U'x')) throw std::out_of_range("vector index");
+    if (e.is_char(U't')) {
+      std::thread([] { throw std::runtime_error("escaped"); }).join();
+    }
     if (e.is_char(U'q')) return EventResult::consumed([](vesk::tuifw::Root& r) { r.quit(); });
     return EventResult::ignored();
   }
