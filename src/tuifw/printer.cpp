@@ -78,6 +78,9 @@ void Printer::put(Vec2 p, std::string_view g, std::size_t w) const {
 }
 
 void Printer::print(Vec2 start, std::string_view text) const {
+  // Rows outside the visible area draw nothing: skip them without decoding the text.
+  if (start.y < content_offset_.y || start.y - content_offset_.y >= output_size_.y) return;
+  const std::size_t right = content_offset_.x + output_size_.x;
   std::size_t x = start.x;
   bool last_drawn = false;
   Vec2 last_screen;
@@ -91,6 +94,7 @@ void Printer::print(Vec2 start, std::string_view text) const {
       if (c >= 0x20 && c != 0x7f && last_drawn) grid_->append_to(last_screen, g);
       continue;
     }
+    if (x >= right) break;  // past the visible area: nothing more can show
     Vec2 p{x, start.y};
     last_drawn = false;
     if (p.y >= content_offset_.y && p.x >= content_offset_.x) {
@@ -116,8 +120,10 @@ void Printer::print_line(Vec2 start, const StyledLine& line) const {
 void Printer::print_styled(Vec2 start, const StyledString& text) const { print_line(start, text.spans()); }
 
 void Printer::print_hline(Vec2 start, std::size_t len, std::string_view glyph) const {
+  if (start.y < content_offset_.y || start.y - content_offset_.y >= output_size_.y) return;
   std::size_t w = std::max<std::size_t>(1, display_width(glyph));
-  for (std::size_t i = 0; i < len; ++i) put({start.x + i * w, start.y}, glyph, w);
+  const std::size_t right = content_offset_.x + output_size_.x;
+  for (std::size_t i = 0; i < len && start.x + i * w < right; ++i) put({start.x + i * w, start.y}, glyph, w);
 }
 
 void Printer::print_vline(Vec2 start, std::size_t len, std::string_view glyph) const {
@@ -126,7 +132,10 @@ void Printer::print_vline(Vec2 start, std::size_t len, std::string_view glyph) c
 }
 
 void Printer::fill(Vec2 start, Vec2 size, std::string_view glyph) const {
-  for (std::size_t y = 0; y < size.y; ++y) print_hline({start.x, start.y + y}, size.x, glyph);
+  // Only the visible rows.
+  std::size_t first = std::max(start.y, content_offset_.y);
+  std::size_t end = std::min(start.y + size.y, content_offset_.y + output_size_.y);
+  for (std::size_t y = first; y < end; ++y) print_hline({start.x, y}, size.x, glyph);
 }
 
 void Printer::print_box(Vec2 start, Vec2 size, bool invert) const {
