@@ -200,7 +200,15 @@ TEST(Dialog, AButtonThatPopsItsOwnLayerIsSafe) {
   h.root().add_layer(std::move(d));
   h.render();
   EXPECT_TRUE(h.find("Sure?"));
-  EXPECT_TRUE(h.find(" OK "));
+  auto ok = h.find(" OK ");
+  ASSERT_TRUE(ok);
+  // The focused button is drawn in the highlight style, the title-less border in Primary.
+  tuifw::Theme theme;
+  theme[tuifw::PaletteColor::Highlight] = tuifw::Color::light(tuifw::BaseColor::Blue);
+  h.root().set_theme(theme);
+  h.render();
+  EXPECT_EQ(h.style_at(*ok).back, tuifw::Color::light(tuifw::BaseColor::Blue));
+  EXPECT_EQ(h.style_at({0, 0}).back, tuifw::Color::terminal_default());
   h.key(Key::Enter);  // the text takes no focus, so "OK" has it from the start
   EXPECT_EQ(*log, "closed");
   EXPECT_EQ(h.root().layer_count(), 1u);
