@@ -4,19 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "logger/log.hpp"
+#include "logger/logger.hpp"
 #include "review/screens/logs/screen.hpp"
 #include "review/theme.hpp"
 #include "tuifw/runner.hpp"
-
-namespace vesk::logger {
-// The logger's output switch (defined with the logger). The weak fallbacks below keep the
-// interface usable in a build whose logger has no interface mode.
-void use_tui();
-void use_default();
-[[gnu::weak]] void use_tui() {}
-[[gnu::weak]] void use_default() {}
-}  // namespace vesk::logger
 
 namespace vesk::review::app {
 

@@ -101,10 +101,12 @@ def term_factory(tmp_path):
         t.close()
 
 
-def review_command(log_dir, dev=False):
-    """The review interface: `vesk review` when the binary has it, else the shell test program."""
+def review_command(log_dir, dev=False, group=False):
+    """The review interface: `vesk review` (or `vesk log review`) when the binary has it,
+    else the shell test program."""
     if vesk_has_review():
-        cmd = f"{shlex.quote(VESK_BIN)} review --log-dir {shlex.quote(str(log_dir))}"
+        sub = "log review" if group else "review"
+        cmd = f"{shlex.quote(VESK_BIN)} {sub} --log-dir {shlex.quote(str(log_dir))}"
     else:
         cmd = f"{shlex.quote(str(SHELL_PROG))} {shlex.quote(str(log_dir))}"
     return cmd + (" --dev" if dev else "")
@@ -129,7 +131,7 @@ def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
 
 
 def test_dev_flag_starts_on_the_dev_screen(term_factory, tmp_path):
-    t = term_factory(review_command(tmp_path, dev=True))
+    t = term_factory(review_command(tmp_path, dev=True, group=True))
     t.wait_text("Dev")
     t.keys("Q")
     assert t.wait_exit() == 0
@@ -176,3 +178,31 @@ def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
     assert r.returncode == 0
     assert r.stderr.startswith("PANIC! "), r.stderr
     assert "terminal" in r.stderr
+
+
+@pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
+@pytest.mark.parametrize("args, env, shown", [
+    (["review", "--log-dir", "no/such/dir"], {}, "no/such/dir"),
+    (["log", "review"], {"INSPECT_LOG_DIR": "missing-env-dir"}, "missing-env-dir"),
+    (["review"], {"VESK_LOG": "from-vesk-log"}, "from-vesk-log"),
+    (["review"], {}, "logs"),  # no logs directory upward
+])
+def test_missing_log_dir_is_reported_without_opening_the_interface(tmp_path, args, env, shown):
+    clean = {k: v for k, v in os.environ.items() if k not in ("INSPECT_LOG_DIR", "VESK_LOG")}
+    clean.update(env)
+    r = subprocess.run([VESK_BIN, *args], capture_output=True, text=True, cwd=tmp_path, env=clean,
+                       stdin=subprocess.DEVNULL, timeout=30)
+    assert r.returncode == 1
+    assert r.stderr.strip() == f"Logs directory '{shown}' does not exist"
+    assert "\x1b[?1049h" not in r.stdout
+
+
+@pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
+def test_log_dir_found_upward_and_from_the_environment(term_factory, tmp_path):
+    # INSPECT_LOG_DIR names the directory shown by the logs screen, canonical.
+    (tmp_path / "real").mkdir()
+    (tmp_path / "link").symlink_to(tmp_path / "real")
+    t = term_factory(f"INSPECT_LOG_DIR=link {shlex.quote(VESK_BIN)} review")
+    t.wait_text(str(tmp_path / "real"))
+    t.keys("q")
+    assert t.wait_exit() == 0
