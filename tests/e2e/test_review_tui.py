@@ -188,6 +188,8 @@ def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
     (["review"], {}, "logs"),  # no logs directory upward
 ])
 def test_missing_log_dir_is_reported_without_opening_the_interface(tmp_path, args, env, shown):
+    if not env and "--log-dir" not in args and any((p / "logs").exists() for p in tmp_path.parents):
+        pytest.skip("a logs entry exists above the test directory")
     clean = {k: v for k, v in os.environ.items() if k not in ("INSPECT_LOG_DIR", "VESK_LOG")}
     clean.update(env)
     r = subprocess.run([VESK_BIN, *args], capture_output=True, text=True, cwd=tmp_path, env=clean,
@@ -204,5 +206,15 @@ def test_log_dir_found_upward_and_from_the_environment(term_factory, tmp_path):
     (tmp_path / "link").symlink_to(tmp_path / "real")
     t = term_factory(f"INSPECT_LOG_DIR=link {shlex.quote(VESK_BIN)} review")
     t.wait_text(str(tmp_path / "real"))
+    t.keys("q")
+    assert t.wait_exit() == 0
+
+
+@pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
+def test_log_dir_found_upward(term_factory, tmp_path):
+    (tmp_path / "logs").mkdir()
+    (tmp_path / "a" / "b").mkdir(parents=True)
+    t = term_factory(f"(cd a/b && exec env -u INSPECT_LOG_DIR -u VESK_LOG {shlex.quote(VESK_BIN)} review)")
+    t.wait_text(str(tmp_path / "logs"))
     t.keys("q")
     assert t.wait_exit() == 0
