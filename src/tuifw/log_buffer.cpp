@@ -13,4 +13,14 @@ void LogBuffer::push(LogRecord record) {
   while (records_.size() > limit_) records_.pop_front();
 }
 
+std::size_t LogBuffer::size() const {
+  std::lock_guard lock(mutex_);
+  return records_.size();
+}
+
+void LogBuffer::clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+}
+
 }  // namespace vesk::tuifw

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <string>
 
 namespace vesk::tuifw {
@@ -38,6 +40,26 @@ class LogBuffer {
     std::lock_guard lock(mutex_);
     return f(records_);
   }
+
+  // The same without waiting: nothing (false for a void f) when another thread holds the lock.
+  template <class F>
+  auto try_with_records(F&& f) const {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    using R = decltype(f(records_));
+    if constexpr (std::is_void_v<R>) {
+      if (!lock.owns_lock()) return false;
+      f(records_);
+      return true;
+    } else {
+      if (!lock.owns_lock()) return std::optional<R>();
+      return std::optional<R>(f(records_));
+    }
+  }
+
+  // The number of records held.
+  std::size_t size() const;
+  // Removes every record.
+  void clear();
 
   std::size_t limit() const { return limit_; }
 
