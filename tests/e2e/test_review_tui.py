@@ -118,6 +118,10 @@ def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
     t = term_factory(review_command(log_dir))
     screen = t.wait_text("Logs")
     assert "MARKER-BEFORE-RUN" not in screen  # the interface has the whole (alternate) screen
+    assert screen.splitlines()[0].index("Logs") == (120 - 4) // 2  # the title bar is centred
+    # A resized terminal is drawn again at its new size.
+    t.tmux("resize-window", "-x", "60", "-y", "20")
+    t.wait_for(lambda s: s.splitlines() and s.splitlines()[0].find("Logs") == (60 - 4) // 2, "the title centred at 60")
     t.keys("`")
     t.wait_text("Debug Console")
     t.keys("q")
