@@ -1,0 +1,220 @@
+#include "text/wrap.hpp"
+
+#include <unicode/ubrk.h>
+#include <unicode/utypes.h>
+#include <utf8proc.h>
+
+#include <limits>
+#include <memory>
+
+#include "term/width.hpp"
+
+namespace vesk::text {
+
+namespace {
+
+// A piece of a paragraph between two break opportunities: a word and the blanks after it.
+struct Fragment {
+  std::string_view word;
+  std::string_view blanks;
+  std::size_t word_width = 0;
+  std::size_t blank_width = 0;
+  bool after_hyphen = false;  // a line ending here breaks a hyphenated word
+};
+
+struct BreakIteratorDeleter {
+  void operator()(UBreakIterator* it) const { ubrk_close(it); }
+};
+
+// The byte offsets (into `para`) at which a line may break, in ascending order, the end of
+// the paragraph included; its start is not.
+std::vector<std::size_t> break_opportunities(std::string_view para) {
+  std::vector<UChar> u16;
+  std::vector<std::size_t> u16_to_u8;
+  u16.reserve(para.size());
+  u16_to_u8.reserve(para.size() + 1);
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(para.data());
+  std::size_t pos = 0;
+  while (pos < para.size()) {
+    utf8proc_int32_t cp = -1;
+    auto n = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(para.size() - pos), &cp);
+    if (n <= 0) {
+      cp = 0xFFFD;
+      n = 1;
+    }
+    if (cp >= 0x10000) {
+      u16.push_back(static_cast<UChar>(0xD800 + ((cp - 0x10000) >> 10)));
+      u16_to_u8.push_back(pos);
+      u16.push_back(static_cast<UChar>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      u16.push_back(static_cast<UChar>(cp));
+    }
+    u16_to_u8.push_back(pos);
+    pos += static_cast<std::size_t>(n);
+  }
+  u16_to_u8.push_back(para.size());
+
+  thread_local std::unique_ptr<UBreakIterator, BreakIteratorDeleter> iter;
+  UErrorCode status = U_ZERO_ERROR;
+  if (!iter) {
+    iter.reset(ubrk_open(UBRK_LINE, "en", nullptr, 0, &status));
+    if (U_FAILURE(status)) iter.reset();
+  }
+  std::vector<std::size_t> out;
+  if (iter) {
+    status = U_ZERO_ERROR;
+    ubrk_setText(iter.get(), u16.data(), static_cast<int32_t>(u16.size()), &status);
+    if (U_SUCCESS(status)) {
+      for (int32_t b = ubrk_following(iter.get(), 0); b != UBRK_DONE; b = ubrk_next(iter.get()))
+        out.push_back(u16_to_u8[static_cast<std::size_t>(b)]);
+    }
+  }
+  if (out.empty() || out.back() != para.size()) out.push_back(para.size());
+  return out;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool ends_with_hyphen(std::string_view word) {
+  return word.ends_with("-") || word.ends_with("\u2010") || word.ends_with("\u00AD");
+}
+
+std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
+  std::vector<Fragment> raw;
+  std::size_t start = 0;
+  for (std::size_t end : break_opportunities(para)) {
+    if (end <= start) continue;
+    std::string_view seg = para.substr(start, end - start);
+    std::size_t word_end = seg.size();
+    while (word_end > 0 && is_blank(seg[word_end - 1])) --word_end;
+    Fragment f;
+    f.word = seg.substr(0, word_end);
+    f.blanks = seg.substr(word_end);
+    raw.push_back(f);
+    start = end;
+  }
+  // Blanks that open the paragraph indent its first word rather than standing alone.
+  if (raw.size() > 1 && raw[0].word.empty()) {
+    std::string_view merged(raw[0].blanks.data(), raw[1].word.data() + raw[1].word.size() - raw[0].blanks.data());
+    raw[1].word = merged;
+    raw.erase(raw.begin());
+  }
+  std::vector<Fragment> out;
+  for (std::size_t k = 0; k < raw.size(); ++k) {
+    Fragment f = raw[k];
+    f.word_width = term::display_width(f.word);
+    f.blank_width = term::display_width(f.blanks);
+    f.after_hyphen = f.blanks.empty() && k + 1 < raw.size() && ends_with_hyphen(f.word);
+    if (f.word_width <= width) {
+      out.push_back(f);
+      continue;
+    }
+    // A word wider than the line is broken between graphemes.
+    const char* piece_start = f.word.data();
+    std::size_t piece_width = 0;
+    for (const auto& g : term::graphemes(f.word)) {
+      if (piece_width > 0 && piece_width + g.width > width) {
+        Fragment p;
+        p.word = std::string_view(piece_start, static_cast<std::size_t>(g.text.data() - piece_start));
+        p.word_width = piece_width;
+        out.push_back(p);
+        piece_start = g.text.data();
+        piece_width = 0;
+      }
+      piece_width += g.width;
+    }
+    Fragment last = f;
+    last.word = std::string_view(piece_start, static_cast<std::size_t>(f.word.data() + f.word.size() - piece_start));
+    last.word_width = piece_width;
+    out.push_back(last);
+  }
+  return out;
+}
+
+void wrap_paragraph(std::string_view para, std::size_t width, const Penalties& pen,
+                    std::vector<std::string>& lines) {
+  std::vector<Fragment> frags = fragments_of(para, width);
+  const std::size_t n = frags.size();
+  if (n == 0) {
+    lines.emplace_back();
+    return;
+  }
+  // words[i] = sum of word widths before i; blanks likewise.
+  std::vector<std::size_t> words(n + 1, 0), blanks(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    words[i + 1] = words[i] + frags[i].word_width;
+    blanks[i + 1] = blanks[i] + frags[i].blank_width;
+  }
+  // The width of a line holding fragments i..j-1, without the blanks after the last one.
+  auto line_width = [&](std::size_t i, std::size_t j) {
+    return words[j] - words[i] + blanks[j - 1] - blanks[i];
+  };
+  std::vector<double> cost(n + 1, std::numeric_limits<double>::infinity());
+  std::vector<std::size_t> from(n + 1, 0);
+  cost[0] = 0;
+  for (std::size_t j = 1; j <= n; ++j) {
+    for (std::size_t i = j; i-- > 0;) {
+      std::size_t lw = line_width(i, j);
+      // A line never holds more than one fragment once it is too wide: every fragment
+      // fits by itself, so a wider line is always avoidable.
+      if (lw > width && i + 1 < j) break;
+      double c = cost[i] + pen.line;
+      if (lw > width) {
+        c += static_cast<double>(lw - width) * pen.overflow;
+      } else if (j < n) {
+        double gap = static_cast<double>(width - lw);
+        c += gap * gap;
+      } else if (lw * pen.short_last_line_fraction < width) {
+        c += pen.short_last_line;
+      }
+      if (j < n && frags[j - 1].after_hyphen) c += pen.hyphen;
+      if (c < cost[j]) {
+        cost[j] = c;
+        from[j] = i;
+      }
+    }
+  }
+  std::vector<std::size_t> ends;
+  for (std::size_t j = n; j > 0; j = from[j]) ends.push_back(j);
+  std::size_t i = 0;
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+    std::size_t j = *it;
+    std::string line;
+    for (std::size_t k = i; k < j; ++k) {
+      line += frags[k].word;
+      if (k + 1 < j) line += frags[k].blanks;
+    }
+    lines.push_back(std::move(line));
+    i = j;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> wrap(std::string_view text, std::size_t width, const Penalties& penalties) {
+  if (width == 0) width = 1;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (para.ends_with('\r')) para.remove_suffix(1);
+    wrap_paragraph(para, width, penalties, lines);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string fill(std::string_view text, std::size_t width) {
+  std::string out;
+  bool first = true;
+  for (auto& line : wrap(text, width)) {
+    if (!first) out += '\n';
+    out += line;
+    first = false;
+  }
+  return out;
+}
+
+}  // namespace vesk::text
