@@ -140,11 +140,11 @@ TEST(Table, RemoveColumnAfterFit) {
   t.fit(30);
   t.remove_column(0);
   EXPECT_EQ(t.render(),
-            "╭────────┬──────────────╮\n"
-            "│ Id     │ Task         │\n"
-            "├────────┼──────────────┤\n"
+            "╭────────┬───────────────╮\n"
+            "│ Id     │ Task          │\n"
+            "├────────┼───────────────┤\n"
             "│ abcdef │ \x1b[93ma task with …\x1b[39m │\n"
-            "╰────────┴──────────────╯");
+            "╰────────┴───────────────╯");
 }
 
 }  // namespace
