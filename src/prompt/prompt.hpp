@@ -1,0 +1,138 @@
+// The prompt library: the lines, prompts and closing lines through which the commands
+// talk to the user on standard error, drawn by the process-wide theme (prompt/theme.hpp).
+//
+// A prompt reads the keyboard from standard input in raw mode. Esc or Ctrl-C cancels it:
+// the prompt draws its cancelled state and fails with an I/O error of kind Interrupted.
+// Without a terminal on standard input a prompt fails at once with an I/O error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "error/error.hpp"
+
+namespace vesk::prompt {
+
+// The line that opens a dialog (the caller styles the title, usually bold).
+error::Status intro(std::string_view title);
+// The closing line of a dialog that succeeded.
+error::Status outro(std::string_view message);
+// The closing line of a dialog that failed or was cancelled; the message is red.
+error::Status outro_cancel(std::string_view message);
+
+// Message lines. A message may hold line breaks; its further lines hang under the first.
+error::Status step(std::string_view message);
+error::Status info(std::string_view message);
+error::Status remark(std::string_view message);
+error::Status error(std::string_view message);
+
+// A text input of one line or several.
+class Input {
+ public:
+  explicit Input(std::string prompt) : prompt_(std::move(prompt)) {}
+  // Shown dim while nothing is typed.
+  Input& placeholder(std::string text) { placeholder_ = std::move(text); return *this; }
+  // Text that the input starts with, to be accepted or edited.
+  Input& default_input(std::string text) { default_ = std::move(text); return *this; }
+  // Enter adds a line and Ctrl-D submits.
+  Input& multiline(bool on = true) { multiline_ = on; return *this; }
+  // Whether an empty answer is refused (it is by default).
+  Input& required(bool on) { required_ = on; return *this; }
+
+  Result<std::string> interact();
+
+ private:
+  std::string prompt_;
+  std::string placeholder_;
+  std::string default_;
+  bool multiline_ = false;
+  bool required_ = true;
+};
+
+// One item of a selection.
+struct ItemText {
+  std::string label;
+  std::string hint;  // shown beside the item under the cursor, when not empty
+};
+
+namespace detail {
+// The chosen position among `items`, starting on `initial`.
+Result<std::size_t> select_index(const std::string& prompt, const std::vector<ItemText>& items,
+                                 std::size_t initial);
+// The positions selected, in ascending order; `selected` holds the initial selection.
+Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
+                                                     const std::vector<ItemText>& items,
+                                                     std::vector<bool> selected);
+}  // namespace detail
+
+// Choosing one item; returns the chosen item's value.
+template <class T>
+class Select {
+ public:
+  explicit Select(std::string prompt) : prompt_(std::move(prompt)) {}
+  Select& item(T value, std::string label, std::string hint = {}) {
+    values_.push_back(std::move(value));
+    items_.push_back({std::move(label), std::move(hint)});
+    return *this;
+  }
+  Result<T> interact() {
+    if (items_.empty()) return Error::general("no items to select from");
+    std::size_t i = VESK_TRY(detail::select_index(prompt_, items_, 0));
+    return values_[i];
+  }
+
+ private:
+  std::string prompt_;
+  std::vector<T> values_;
+  std::vector<ItemText> items_;
+};
+
+// Choosing any number of items; returns the values of the chosen items in item order.
+template <class T>
+class MultiSelect {
+ public:
+  explicit MultiSelect(std::string prompt) : prompt_(std::move(prompt)) {}
+  MultiSelect& item(T value, std::string label, std::string hint = {}) {
+    values_.push_back(std::move(value));
+    items_.push_back({std::move(label), std::move(hint)});
+    return *this;
+  }
+  // The items selected at the start.
+  MultiSelect& initial_values(std::vector<T> values) {
+    initial_ = std::move(values);
+    return *this;
+  }
+  Result<std::vector<T>> interact() {
+    std::vector<bool> selected(values_.size(), false);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      for (const auto& v : initial_)
+        if (values_[i] == v) selected[i] = true;
+    auto chosen = VESK_TRY(detail::multiselect_indices(prompt_, items_, std::move(selected)));
+    std::vector<T> out;
+    for (auto i : chosen) out.push_back(values_[i]);
+    return out;
+  }
+
+ private:
+  std::string prompt_;
+  std::vector<T> values_;
+  std::vector<ItemText> items_;
+  std::vector<T> initial_;
+};
+
+// A yes/no question.
+class Confirm {
+ public:
+  explicit Confirm(std::string prompt) : prompt_(std::move(prompt)) {}
+  Confirm& initial_value(bool yes) { initial_ = yes; return *this; }
+  Result<bool> interact();
+
+ private:
+  std::string prompt_;
+  bool initial_ = true;
+};
+
+}  // namespace vesk::prompt

@@ -1,0 +1,162 @@
+#include "prompt/terminal.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "term/size.hpp"
+#include "term/width.hpp"
+
+namespace vesk::prompt::detail {
+
+using error::IoError;
+using error::IoKind;
+
+struct RawInput::Saved {
+  struct termios attrs;
+};
+
+Result<std::unique_ptr<RawInput>> RawInput::open() {
+  if (!isatty(STDIN_FILENO))
+    return Error::io(IoError::custom(IoKind::Unsupported,
+                                     "cannot prompt for input: standard input is not a terminal"));
+  struct termios attrs;
+  if (tcgetattr(STDIN_FILENO, &attrs) != 0) return Error::from_errno(errno);
+  std::unique_ptr<RawInput> in(new RawInput());
+  in->saved_ = std::make_unique<Saved>(Saved{attrs});
+  struct termios raw = attrs;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+    in->saved_.reset();
+    return Error::from_errno(errno);
+  }
+  return in;
+}
+
+RawInput::~RawInput() {
+  if (saved_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_->attrs);
+}
+
+Result<unsigned char> RawInput::read_byte() {
+  while (true) {
+    unsigned char c = 0;
+    ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n == 0) return Error::io(IoError::custom(IoKind::UnexpectedEof, "end of input while prompting"));
+    if (errno != EINTR && errno != EAGAIN) return Error::from_errno(errno);
+  }
+}
+
+bool RawInput::byte_ready(int timeout_ms) {
+  struct pollfd p {STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN);
+}
+
+Result<Key> RawInput::read_key() {
+  using K = Key::Kind;
+  unsigned char c = VESK_TRY(read_byte());
+  switch (c) {
+    case '\r':
+    case '\n': return Key{K::Enter, {}};
+    case 0x7f:
+    case 0x08: return Key{K::Backspace, {}};
+    case 0x03: return Key{K::CtrlC, {}};
+    case 0x04: return Key{K::CtrlD, {}};
+    case '\t': return Key{K::Tab, {}};
+    default: break;
+  }
+  if (c == 0x1b) {
+    // A lone Escape, or the start of a sequence sent by a special key.
+    if (!byte_ready(50)) return Key{K::Escape, {}};
+    unsigned char intro = VESK_TRY(read_byte());
+    if (intro != '[' && intro != 'O') return Key{K::Other, {}};
+    std::string params;
+    unsigned char final = 0;
+    while (true) {
+      unsigned char b = VESK_TRY(read_byte());
+      if (b >= 0x40 && b <= 0x7e) {
+        final = b;
+        break;
+      }
+      params += static_cast<char>(b);
+    }
+    switch (final) {
+      case 'A': return Key{K::Up, {}};
+      case 'B': return Key{K::Down, {}};
+      case 'C': return Key{K::Right, {}};
+      case 'D': return Key{K::Left, {}};
+      case 'H': return Key{K::Home, {}};
+      case 'F': return Key{K::End, {}};
+      case '~':
+        if (params == "3") return Key{K::Delete, {}};
+        if (params == "1" || params == "7") return Key{K::Home, {}};
+        if (params == "4" || params == "8") return Key{K::End, {}};
+        return Key{K::Other, {}};
+      default: return Key{K::Other, {}};
+    }
+  }
+  if (c < 0x20) return Key{K::Other, {}};
+  std::string text(1, static_cast<char>(c));
+  int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+  for (int i = 0; i < more; ++i) text += static_cast<char>(VESK_TRY(read_byte()));
+  return Key{K::Char, std::move(text)};
+}
+
+error::Status write_stderr(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error::from_errno(errno);
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+std::size_t stderr_columns() {
+  struct winsize ws {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+  return term::terminal_width_or(80);
+}
+
+error::Status Frame::draw(const std::string& text,
+                          std::optional<std::pair<std::size_t, std::size_t>> cursor) {
+  const std::size_t cols = stderr_columns();
+  std::string out;
+  if (rows_above_ > 0) out += "\x1b[" + std::to_string(rows_above_) + "A";
+  out += "\r\x1b[J";
+  out += text;
+  // The terminal rows of each line, counting lines that the terminal wraps.
+  std::vector<std::size_t> first_row;
+  std::size_t rows = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size();
+    std::size_t w = term::display_width(std::string_view(text).substr(start, nl - start));
+    first_row.push_back(rows);
+    rows += w == 0 ? 1 : (w + cols - 1) / cols;
+    start = nl + 1;
+  }
+  if (cursor && cursor->first < first_row.size()) {
+    std::size_t target = first_row[cursor->first] + cursor->second / cols;
+    std::size_t col = cursor->second % cols;
+    if (rows > target) out += "\x1b[" + std::to_string(rows - target) + "A";
+    out += "\r";
+    if (col > 0) out += "\x1b[" + std::to_string(col) + "C";
+    rows_above_ = target;
+  } else {
+    rows_above_ = rows;
+  }
+  return write_stderr(out);
+}
+
+}  // namespace vesk::prompt::detail

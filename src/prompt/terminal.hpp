@@ -1,0 +1,60 @@
+// The terminal side of the prompts: raw keyboard input from standard input and redrawing
+// a block of lines on standard error. Internal to the prompt library.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "error/error.hpp"
+
+namespace vesk::prompt::detail {
+
+struct Key {
+  enum class Kind {
+    Char, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, Escape,
+    CtrlC, CtrlD, Other,
+  };
+  Kind kind = Kind::Other;
+  std::string text;  // the character typed, for Char
+};
+
+// Standard input in raw mode for as long as the object lives.
+class RawInput {
+ public:
+  // Fails with an I/O error when standard input is not a terminal.
+  static Result<std::unique_ptr<RawInput>> open();
+  ~RawInput();
+  RawInput(const RawInput&) = delete;
+  RawInput& operator=(const RawInput&) = delete;
+
+  Result<Key> read_key();
+
+ private:
+  RawInput() = default;
+  Result<unsigned char> read_byte();
+  bool byte_ready(int timeout_ms);
+
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+// Writes all of `text` to standard error.
+error::Status write_stderr(std::string_view text);
+
+// A block of lines on standard error that is drawn again in place.
+class Frame {
+ public:
+  // Replaces what was drawn before by `text` (lines ending in line breaks). With a cursor
+  // (line index in `text`, column) the terminal cursor is left there, else after the text.
+  error::Status draw(const std::string& text, std::optional<std::pair<std::size_t, std::size_t>> cursor);
+
+ private:
+  std::size_t rows_above_ = 0;  // rows between the frame's first row and the cursor
+};
+
+// The columns of the terminal on standard error (else any terminal, else 80).
+std::size_t stderr_columns();
+
+}  // namespace vesk::prompt::detail

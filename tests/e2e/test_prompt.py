@@ -1,0 +1,229 @@
+"""The prompt library as a person meets it: prompt_demo runs in a pseudo-terminal, keys are
+typed into it, and the screen it leaves behind is checked."""
+
+import os
+import re
+import subprocess
+import time
+
+import pexpect
+import pytest
+
+DEMO = os.path.join(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"), "prompt_demo")
+SGR = re.compile(r"\x1b\[[0-9;]*m")
+ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
+DOWN, UP = "\x1b[B", "\x1b[A"
+
+
+def base_env(**extra):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "LC_ALL", "LC_CTYPE")}
+    env.update(TERM="xterm", LANG="C.UTF-8")
+    env.update(extra)
+    return env
+
+
+def screen(raw):
+    """The text left on a terminal after `raw`: line moves, cursor moves and erasing are
+    followed; styles are dropped."""
+    lines, row, col, i = [""], 0, 0, 0
+    while i < len(raw):
+        m = re.match(r"\x1b\[([?0-9;]*)([A-Za-z])", raw[i:])
+        if m:
+            params, cmd = m.groups()
+            n = int(params) if params.isdigit() else 1
+            if cmd == "A":
+                row = max(0, row - n)
+            elif cmd == "B":
+                row += n
+            elif cmd == "C":
+                col += n
+            elif cmd == "G":
+                col = n - 1
+            elif cmd == "J":
+                lines[row] = lines[row][:col]
+                del lines[row + 1:]
+            elif cmd == "K":
+                lines[row] = "" if params == "2" else lines[row][:col]
+            i += m.end()
+            continue
+        ch = raw[i]
+        i += 1
+        if ch == "\r":
+            col = 0
+        elif ch == "\n":
+            row += 1
+            while len(lines) <= row:
+                lines.append("")
+        else:
+            line = lines[row].ljust(col)
+            lines[row] = line[:col] + ch + line[col + 1:]
+            col += 1
+    while lines and lines[-1].strip() == "":
+        lines.pop()
+    return [line.rstrip() for line in lines]
+
+
+def run(scenario, keys=(), env=None, settle=0.25):
+    child = pexpect.spawn(DEMO, [scenario], env=env or base_env(), dimensions=(30, 100),
+                          encoding="utf-8", timeout=10)
+    time.sleep(settle)
+    for key in keys:
+        child.send(key)
+        time.sleep(0.1)
+    child.expect(pexpect.EOF)
+    child.close()
+    return child.exitstatus, child.before
+
+
+def result(raw):
+    found = re.findall(r"RESULT: (.*?)\r?\n", raw)
+    return found[-1] if found else None
+
+
+def test_message_and_closing_lines():
+    status, raw = run("lines")
+    assert status == 0
+    assert screen(raw) == [
+        "┌  Demo dialog",
+        "│",
+        "◇  Task:",
+        "│  first",
+        "│  second",
+        "│",
+        "●  Output:",
+        "│",
+        "│  hello",
+        "│",
+        "├  Description:",
+        "│  some words",
+        "│",
+        "▲  ERROR: something failed",
+        "│",
+        "└  Done",
+        "└  Canceled",
+    ]
+    # Bars in bright black, the title bold, the success text green, the cancelled text red.
+    assert "\x1b[90m┌\x1b[39m  \x1b[1mDemo dialog\x1b[22m" in raw
+    assert "\x1b[92mDone\x1b[39m" in raw
+    assert "\x1b[90m└\x1b[39m  \x1b[31mCanceled\x1b[39m" in raw
+
+
+@pytest.mark.parametrize("scenario,keys,answer,shown", [
+    ("input", ["bob", "\r"], "[bob]", ["◇  Name:", "│  bob", "│"]),
+    ("input", ["bobx", "\x7f", "\x1b[D", "\x1b[D", "i", "\r"], "[biob]", ["◇  Name:", "│  biob", "│"]),
+    ("input", ["日本", "\x7f", "\r"], "[日]", ["◇  Name:", "│  日", "│"]),
+    # The default input is accepted as it stands, or edited away to an empty answer.
+    ("optional", ["\r"], "[None ]", ["◇  Target (optional):", "│  None", "│"]),
+    ("optional", ["\x7f" * 5, "\r"], "[]", ["◇  Target (optional):", "│", "│"]),
+    ("multiline", ["one\rtwo", CTRL_D], "[one\\ntwo]", ["◇  Input:", "│  one", "│  two", "│"]),
+    ("select", [DOWN, "\r"], "[beta]", ["◇  Task:", "│  beta", "│"]),
+    ("select", [UP, "\r"], "[gamma]", ["◇  Task:", "│  gamma", "│"]),
+    # Every item starts selected; Space takes one out.
+    ("multiselect", [" ", "\r"], "[beta,gamma]", ["◇  Tasks:", "│  beta", "│  gamma", "│"]),
+    ("multiselect", ["\r"], "[alpha,beta,gamma]", ["◇  Tasks:", "│  alpha", "│  beta", "│  gamma", "│"]),
+    ("confirm-yes", ["\r"], "yes", ["◇  You are about to run demo. Continue?", "│  Yes", "│"]),
+    ("confirm-no", ["\r"], "no", ["◇  You are about to run demo. Continue?", "│  No", "│"]),
+    ("confirm-no", ["\x1b[D", "\r"], "yes", ["◇  You are about to run demo. Continue?", "│  Yes", "│"]),
+    ("confirm-no", ["y"], "yes", ["◇  You are about to run demo. Continue?", "│  Yes", "│"]),
+])
+def test_answers(scenario, keys, answer, shown):
+    status, raw = run(scenario, keys)
+    assert status == 0
+    assert result(raw) == answer
+    # The submitted prompt replaces its active drawing in place.
+    assert screen(raw)[:-1] == shown
+
+
+def test_active_prompts_show_choices_and_placeholder():
+    child = pexpect.spawn(DEMO, ["select"], env=base_env(), dimensions=(30, 100), encoding="utf-8")
+    child.expect("gamma")
+    time.sleep(0.1)
+    child.send(DOWN)
+    child.expect(r"tasks/b\.py[\s\S]*└")
+    drawn = screen(child.before + child.after)
+    assert drawn == ["◆  Task:", "│  ○ alpha", "│  ● beta (tasks/b.py)", "│  ○ gamma", "└"]
+    child.send("\r")
+    child.expect(pexpect.EOF)
+
+    child = pexpect.spawn(DEMO, ["multiline"], env=base_env(), dimensions=(30, 100), encoding="utf-8")
+    child.expect("Ctrl-D to submit")
+    assert screen(child.before + child.after) == ["◆  Input:", "│  a: first", "│  b: second", "└  Ctrl-D to submit"]
+    child.send(CTRL_C)
+    child.expect(pexpect.EOF)
+
+
+def test_required_answer_is_asked_again():
+    status, raw = run("input", ["\r", "x", "\r"])
+    assert "└  Please enter a value" in SGR.sub("", raw)
+    assert status == 0 and result(raw) == "[x]"
+
+
+@pytest.mark.parametrize("scenario", ["input", "multiline", "select", "multiselect", "confirm-yes"])
+@pytest.mark.parametrize("key", [ESC, CTRL_C])
+def test_cancel(scenario, key):
+    status, raw = run(scenario, ["x", key] if scenario.endswith("input") else [key])
+    assert status == 1
+    assert result(raw) == "interrupted"
+    shown = screen(raw)
+    assert shown[0].startswith("■  ")
+    assert shown[-3:-1] == ["│", "└  Canceled"]
+    # The cancelled footer is red; typed text is dim and not struck through.
+    assert "\x1b[31m│\n└  Canceled\x1b[39m" in raw.replace("\r\n", "\n")
+    assert "\x1b[9m" not in raw
+
+
+@pytest.mark.parametrize("scenario,keys", [
+    ("lines", []),
+    ("input", ["ab", "\r"]),
+    ("select", [DOWN, "\r"]),
+    ("confirm-yes", [ESC]),
+    ("spinner", []),
+])
+@pytest.mark.parametrize("switch", [{"NO_COLOR": "1"}, {"TERM": "dumb"}, {"CLICOLOR": "0"}])
+def test_colours_off_write_no_styles(scenario, keys, switch):
+    _, raw = run(scenario, keys, env=base_env(**switch))
+    assert not SGR.search(raw), repr(raw)
+
+
+def test_colour_forced_without_terminal_on_stdout():
+    out = subprocess.run([DEMO, "lines"], capture_output=True, text=True,
+                         env=base_env(CLICOLOR_FORCE="1"), timeout=10)
+    assert "\x1b[92mDone" in out.stderr
+    out = subprocess.run([DEMO, "lines"], capture_output=True, text=True, env=base_env(), timeout=10)
+    assert not SGR.search(out.stderr)
+
+
+def test_plain_glyphs_without_unicode():
+    status, raw = run("input", ["x", ESC], env=base_env(LANG="C"))
+    assert status == 1
+    assert screen(raw)[-3:-1] == ["|", "—  Canceled"]
+    _, raw = run("lines", env=base_env(LANG="C"))
+    assert screen(raw)[:2] == ["T  Demo dialog", "|"]
+
+
+def test_prompt_without_terminal_fails_at_once():
+    start = time.monotonic()
+    out = subprocess.run([DEMO, "input"], stdin=subprocess.DEVNULL, capture_output=True,
+                         text=True, env=base_env(), timeout=10)
+    assert time.monotonic() - start < 5
+    assert out.returncode == 1
+    assert "RESULT: error: cannot prompt for input: standard input is not a terminal" in out.stdout
+
+
+def test_spinner_turns_and_clears():
+    status, raw = run("spinner")
+    assert status == 0
+    frames = re.findall(r"\x1b\[2K(?:\x1b\[35m)?(.)(?:\x1b\[39m)?  Finding tasks", raw)
+    assert 3 <= len(frames) <= 8
+    assert "".join(frames) == "⠋⠙⠚⠒⠂⠂⠒⠲⠴⠦⠖⠒⠐⠐⠒⠓"[:len(frames)]
+    # Cleared leaves no line behind; stopped leaves the finishing frame and its message.
+    assert screen(raw) == ["◇  after clear", "│", "⠋  Finished", "│"]
+
+
+def test_spinner_dropped_keeps_its_line():
+    status, raw = run("spinner-dropped")
+    assert status == 1
+    shown = screen(raw)
+    assert shown[-2].endswith("  Loading log information")
+    assert shown[-1] == "└  Error"
