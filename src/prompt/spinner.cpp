@@ -33,7 +33,7 @@ Spinner::~Spinner() {
   }
   halt();
   // The line stays; what follows starts on a line of its own.
-  if (was_drawing) (void)detail::write_stderr("\n\x1b[?25h");
+  if (was_drawing) (void)detail::write_stderr("\n");
 }
 
 void Spinner::start(std::string message) {
@@ -44,7 +44,6 @@ void Spinner::start(std::string message) {
   stopping_ = false;
   drawing_ = isatty(STDERR_FILENO) == 1;
   if (!drawing_) return;
-  (void)detail::write_stderr("\x1b[?25l");
   thread_ = std::thread([this] {
     auto all = frames();
     const std::size_t turning = all.size() > 1 ? all.size() - 1 : 1;
@@ -77,7 +76,7 @@ void Spinner::halt() {
 void Spinner::clear() {
   halt();
   std::lock_guard lock(mutex_);
-  if (running_ && drawing_) (void)detail::write_stderr("\r\x1b[2K\x1b[?25h");
+  if (running_ && drawing_) (void)detail::write_stderr("\r\x1b[2K");
   running_ = false;
 }
 
@@ -89,7 +88,7 @@ void Spinner::stop(std::string message) {
   auto all = frames();
   std::string line = term::fg(term::Color::Green).paint(all.back()) + "  " + message + "\n" +
                      term::bright(term::Color::Black).paint(bar()) + "\n";
-  if (drawing_) line = "\r\x1b[2K" + line + "\x1b[?25h";
+  if (drawing_) line = "\r\x1b[2K" + line;
   (void)detail::write_stderr(line);
 }
 
