@@ -164,6 +164,7 @@ void Table::remove_column(std::size_t col) {
 }
 
 std::string Table::render() const {
+  if (rows_.empty()) return {};
   const std::vector<std::size_t> widths = widths_ ? *widths_ : natural_widths();
   const std::size_t cols = widths.size();
   std::vector<std::string> out;
