@@ -69,8 +69,11 @@ error::Status run(bool cursor_visible, Render render, Handle handle) {
   } restore{!cursor_visible};
   State state = State::active();
   while (true) {
-    auto [text, cursor] = render(state);
-    VESK_TRY(frame.draw(text, cursor_visible ? cursor : std::nullopt));
+    // Keys typed ahead or pasted are taken in before drawing again.
+    if (!input->pending()) {
+      auto [text, cursor] = render(state);
+      VESK_TRY(frame.draw(text, cursor_visible ? cursor : std::nullopt));
+    }
     auto key = VESK_TRY(input->read_key());
     if (key.kind == K::Escape || key.kind == K::CtrlC) {
       auto final = render(State::cancel());

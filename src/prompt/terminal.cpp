@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "term/size.hpp"
@@ -110,6 +111,7 @@ Result<Key> RawInput::read_key() {
 }
 
 error::Status write_stderr(std::string_view text) {
+  std::fflush(stdout);
   while (!text.empty()) {
     ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
     if (n < 0) {

@@ -30,6 +30,8 @@ class RawInput {
   RawInput& operator=(const RawInput&) = delete;
 
   Result<Key> read_key();
+  // Whether more input is already waiting (typed ahead or pasted).
+  bool pending() { return byte_ready(0); }
 
  private:
   RawInput() = default;
@@ -40,7 +42,7 @@ class RawInput {
   std::unique_ptr<Saved> saved_;
 };
 
-// Writes all of `text` to standard error.
+// Writes all of `text` to standard error, after what is buffered for standard output.
 error::Status write_stderr(std::string_view text);
 
 // A block of lines on standard error that is drawn again in place.
