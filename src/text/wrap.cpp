@@ -93,8 +93,10 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
     raw.push_back(f);
     start = end;
   }
-  // Blanks that open the paragraph indent its first word rather than standing alone.
-  if (raw.size() > 1 && raw[0].word.empty()) {
+  // Blanks that open the paragraph indent its first word rather than standing alone, as
+  // long as the two fit on a line together.
+  if (raw.size() > 1 && raw[0].word.empty() &&
+      term::display_width(raw[0].blanks) + term::display_width(raw[1].word) <= width) {
     std::string_view merged(raw[0].blanks.data(), raw[1].word.data() + raw[1].word.size() - raw[0].blanks.data());
     raw[1].word = merged;
     raw.erase(raw.begin());
@@ -184,6 +186,7 @@ void wrap_paragraph(std::string_view para, std::size_t width, const Penalties& p
       line += frags[k].word;
       if (k + 1 < j) line += frags[k].blanks;
     }
+    while (!line.empty() && is_blank(line.back())) line.pop_back();
     lines.push_back(std::move(line));
     i = j;
   }

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"emoji", "😀😀 ab", 4, {"😀😀", "ab"}},
         WrapCase{"emoji_sequence_not_split", "👩‍👩‍👧x 👩‍👩‍👧y", 3, {"👩‍👩‍👧x", "👩‍👩‍👧y"}},
         WrapCase{"zero_width_counts_as_one", "ab", 0, {"a", "b"}},
-        WrapCase{"indentation_kept", "  ab cd", 5, {"  ab", "cd"}}),
+        WrapCase{"indentation_kept", "  ab cd", 5, {"  ab", "cd"}},
+        WrapCase{"indentation_too_wide_alone", "    abcdef", 3, {"", "abc", "def"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Wrap, NoLineWiderThanWidth) {
