@@ -59,6 +59,15 @@ Table::Table(std::vector<std::vector<std::string>> rows) {
   for (auto& r : rows) add_row(std::move(r));
 }
 
+Table Table::label_value() {
+  Table t;
+  t.border = Border::none();
+  t.overflow = Overflow::Wrap;
+  t.padding = {0, 0};
+  t.set_column_padding(0, {0, 2});
+  return t;
+}
+
 void Table::add_row(std::vector<std::string> cells) {
   rows_.push_back(std::move(cells));
   widths_.reset();

@@ -49,8 +49,14 @@ enum class Overflow {
 
 class Table {
  public:
+  // A rounded table with a rule under the first row, one blank of padding on each side
+  // of a cell, fitted by cutting.
   Table() = default;
   explicit Table(std::vector<std::vector<std::string>> rows);
+
+  // A borderless table of labels and values: no lines, two blanks after the first column
+  // and no other padding, fitted by wrapping.
+  static Table label_value();
 
   // A row of cells; a cell may hold line breaks. Short rows are filled with empty cells.
   void add_row(std::vector<std::string> cells);

@@ -120,18 +120,19 @@ TEST(Table, StylesCellBeatsRowBeatsColumn) {
 
 TEST(Table, BorderlessWrapVariant) {
   // Labels keep their column; the value column narrows and wraps between words.
-  Table t({{"Name", "task"},
-           {"Description", "one two three four five six seven eight nine ten eleven twelve"}});
-  t.border = Border::none();
-  t.overflow = Overflow::Wrap;
-  t.padding = {0, 0};
-  t.set_column_padding(0, {0, 2});
+  Table t = Table::label_value();
+  t.add_row({"Name", "task"});
+  t.add_row({"Description", "one two three four five six seven eight nine ten eleven twelve"});
+  t.add_row({"", ""});
+  t.add_row({"Input", "x"});
   t.set_column_style(0, term::dim());
   EXPECT_EQ(t.render(40),
             "\x1b[2mName\x1b[22m         task\n"
             "\x1b[2mDescription\x1b[22m  one two three four five six\n"
             "             seven eight nine ten eleven\n"
-            "             twelve");
+            "             twelve\n"
+            "\n"
+            "\x1b[2mInput\x1b[22m        x");
 }
 
 TEST(Table, RemoveColumnAfterFit) {
