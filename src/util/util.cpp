@@ -6,6 +6,8 @@
 
 #include <utf8proc.h>
 
+#include "text/wrap.hpp"
+
 namespace vesk::util {
 
 namespace {
@@ -143,70 +145,12 @@ std::filesystem::path relpath(const std::filesystem::path& path) {
 
 std::string wrap_map(std::string_view text, std::size_t width,
                      const std::function<std::string(std::string_view)>& transform) {
-  if (width == 0) width = 1;
-  std::vector<std::string> lines;
-  // Each paragraph (text between line feeds) is wrapped by itself.
-  std::size_t start = 0;
-  while (true) {
-    auto nl = text.find('\n', start);
-    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    std::string line;
-    std::size_t line_width = 0;
-    bool started = false;
-    std::size_t at = 0;
-    while (at < para.size()) {
-      // Next word and the blanks before it.
-      std::size_t ws = at;
-      while (ws < para.size() && para[ws] == ' ') ++ws;
-      if (ws == para.size()) break;
-      std::size_t we = ws;
-      while (we < para.size() && para[we] != ' ') ++we;
-      std::string_view blanks = para.substr(at, ws - at);
-      std::string_view word = para.substr(ws, we - ws);
-      std::size_t ww = display_width(word);
-      // Blanks between words count; those that open a paragraph are kept as its indent.
-      std::size_t bw = blanks.size();
-      if (started && line_width + bw + ww > width) {
-        lines.push_back(std::move(line));
-        line.clear();
-        line_width = 0;
-        bw = 0;
-      }
-      if (bw) line.append(blanks);
-      line_width += bw;
-      // A word longer than the width is broken across lines.
-      while (line_width + display_width(word) > width) {
-        std::string_view head = line_width < width ? head_within(word, width - line_width) : std::string_view();
-        if (head.empty() && line_width > 0) {
-          // No room left on this line: the word starts on the next one.
-          lines.push_back(std::move(line));
-          line.clear();
-          line_width = 0;
-          continue;
-        }
-        if (head.empty()) head = word.substr(0, next_char(word, 0).bytes);
-        line.append(head);
-        lines.push_back(std::move(line));
-        line.clear();
-        line_width = 0;
-        word.remove_prefix(head.size());
-      }
-      line.append(word);
-      line_width += display_width(word);
-      started = true;
-      at = we;
-    }
-    lines.push_back(std::move(line));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
   std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // Blanks at the end of a line are dropped.
-    std::string_view line = lines[i];
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    if (i) out += '\n';
+  bool first = true;
+  for (const auto& line : text::wrap(text, width)) {
+    if (!first) out += '\n';
     out += transform(line);
+    first = false;
   }
   return out;
 }
