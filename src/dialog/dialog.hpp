@@ -26,7 +26,7 @@ class DialogInfo {
 // the error passed in. A failure to write the closing line becomes an Io error.
 error::Status handle_dialog_result(Result<DialogResult> result);
 
-// The same, writing to `out` with colours on or off (for tests).
-error::Status handle_dialog_result(Result<DialogResult> result, std::FILE* out, bool color);
+// The same, writing the closing line to `out` instead of standard error (for tests).
+error::Status handle_dialog_result(Result<DialogResult> result, std::FILE* out);
 
 }  // namespace vesk::dialog

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "term/style.hpp"
+
 namespace vesk::dialog {
 namespace {
 
@@ -13,7 +15,11 @@ std::string closing(Result<DialogResult> in, error::Status& out, bool color = fa
   char* buf = nullptr;
   std::size_t len = 0;
   std::FILE* f = ::open_memstream(&buf, &len);
-  out = handle_dialog_result(std::move(in), f, color);
+  term::force_colors(color);
+  term::force_unicode(true);
+  out = handle_dialog_result(std::move(in), f);
+  term::force_colors(std::nullopt);
+  term::force_unicode(std::nullopt);
   std::fclose(f);
   std::string text(buf, len);
   std::free(buf);
@@ -60,7 +66,7 @@ TEST(HandleDialogResult, Colours) {
 TEST(HandleDialogResult, WriteFailureBecomesIoError) {
   std::FILE* full = std::fopen("/dev/full", "w");
   if (!full) GTEST_SKIP();
-  auto out = handle_dialog_result(Error::general("lost"), full, false);
+  auto out = handle_dialog_result(Error::general("lost"), full);
   std::fclose(full);
   ASSERT_FALSE(out.ok());
   EXPECT_TRUE(out.error().is<Error::Io>());
