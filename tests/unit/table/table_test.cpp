@@ -96,6 +96,14 @@ TEST(Table, CutCellsEndWithEllipsis) {
   for (const auto& line : lines_of(out)) EXPECT_EQ(term::display_width(line), 19u) << line;
 }
 
+TEST(Table, CutsEachLineOfAMultiLineCell) {
+  Table t;
+  t.add_row({"a", "short\na much longer line"});
+  t.border = Border::none();
+  t.padding = {0, 1};
+  EXPECT_EQ(t.render(12), "a short\n  a much l…");
+}
+
 TEST(Table, CutToOneAndZero) {
   Table t({{"abc", "abc", "abc"}});
   t.border = Border::none();
