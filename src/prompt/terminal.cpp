@@ -34,7 +34,7 @@ Result<std::unique_ptr<RawInput>> RawInput::open() {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) {
     in->saved_.reset();
     return Error::from_errno(errno);
   }
@@ -42,7 +42,7 @@ Result<std::unique_ptr<RawInput>> RawInput::open() {
 }
 
 RawInput::~RawInput() {
-  if (saved_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_->attrs);
+  if (saved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_->attrs);
 }
 
 Result<unsigned char> RawInput::read_byte() {

@@ -153,6 +153,14 @@ def test_active_prompts_show_choices_and_placeholder():
     child.expect(pexpect.EOF)
 
 
+def test_keys_typed_ahead_reach_the_next_prompt():
+    # Both answers arrive before the second prompt has started.
+    status, raw = run("sequence", ["ann\ry"])
+    assert status == 0
+    assert re.findall(r"RESULT: (.*?)\r?\n", raw) == ["[ann]", "yes"]
+    assert screen(raw)[:3] == ["◇  Name:", "│  ann", "│"]
+
+
 def test_required_answer_is_asked_again():
     status, raw = run("input", ["\r", "x", "\r"])
     assert "└  Please enter a value" in SGR.sub("", raw)

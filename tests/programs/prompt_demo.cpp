@@ -93,6 +93,12 @@ int main(int argc, char** argv) {
                      .initial_value(what == "confirm-yes")
                      .interact());
   }
+  if (what == "sequence") {
+    auto name = prompt::Input("Name:").interact();
+    if (!name) return report(name.error());
+    std::printf("RESULT: %s\n", shown(*name).c_str());
+    return print(prompt::Confirm("Sure?").initial_value(false).interact());
+  }
   if (what == "spinner") {
     prompt::Spinner s;
     s.start("Finding tasks");
