@@ -1,5 +1,6 @@
 #include "prompt/prompt.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "prompt/terminal.hpp"
@@ -95,6 +96,14 @@ error::Status run(bool cursor_visible, Render render, Handle handle) {
 }
 
 using Cursor = std::optional<std::pair<std::size_t, std::size_t>>;
+
+// How many items of a selection fit on the terminal under `header`, leaving room for the
+// footer and a line above, so that the whole prompt can be drawn again in place.
+std::size_t item_room(const std::string& header) {
+  std::size_t rows = detail::stderr_rows();
+  std::size_t used = line_count(header) + 2;
+  return rows > used + 3 ? rows - used : 3;
+}
 
 }  // namespace
 
@@ -269,13 +278,16 @@ namespace detail {
 Result<std::size_t> select_index(const std::string& prompt, const std::vector<ItemText>& items,
                                  std::size_t initial) {
   std::size_t cur = initial < items.size() ? initial : 0;
+  std::size_t top = 0;
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
     std::string text = theme->format_header(state, prompt);
     if (state.is(State::Kind::Submit) || state.is(State::Kind::Cancel)) {
       text += gutter(*theme, state) + theme->input_style(state).paint(items[cur].label) + "\n";
     } else {
-      for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::size_t room = item_room(text);
+      top = detail::scroll_top(top, cur, items.size(), room);
+      for (std::size_t i = top; i < std::min(items.size(), top + room); ++i) {
         bool active = i == cur;
         text += gutter(*theme, state) + theme->radio_symbol(state, active) + " ";
         text += active ? items[i].label : term::dim().paint(items[i].label);
@@ -310,6 +322,7 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
                                                      const std::vector<ItemText>& items,
                                                      std::vector<bool> selected) {
   std::size_t cur = 0;
+  std::size_t top = 0;
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
     std::string text = theme->format_header(state, prompt);
@@ -322,7 +335,9 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
       }
       if (!any) text += gutter(*theme, state) + term::dim().paint("none") + "\n";
     } else {
-      for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::size_t room = item_room(text);
+      top = detail::scroll_top(top, cur, items.size(), room);
+      for (std::size_t i = top; i < std::min(items.size(), top + room); ++i) {
         bool active = i == cur;
         text += gutter(*theme, state) + theme->checkbox_symbol(state, selected[i], active) + " ";
         text += theme->checkbox_style(state, selected[i], active).paint(items[i].label);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -127,6 +128,20 @@ std::size_t stderr_columns() {
   struct winsize ws {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
   return term::terminal_width_or(80);
+}
+
+std::size_t stderr_rows() {
+  struct winsize ws {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0) return ws.ws_row;
+  auto size = term::terminal_size();
+  return size ? size->rows : 24;
+}
+
+std::size_t scroll_top(std::size_t top, std::size_t cursor, std::size_t count, std::size_t room) {
+  if (room == 0 || count <= room) return 0;
+  if (cursor < top) top = cursor;
+  if (cursor >= top + room) top = cursor + 1 - room;
+  return std::min(top, count - room);
 }
 
 error::Status Frame::draw(const std::string& text,

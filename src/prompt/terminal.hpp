@@ -58,5 +58,11 @@ class Frame {
 
 // The columns of the terminal on standard error (else any terminal, else 80).
 std::size_t stderr_columns();
+// The rows of the terminal on standard error (else any terminal, else 24).
+std::size_t stderr_rows();
+
+// The first of `count` items to show when only `room` of them fit and the item at
+// `cursor` must be among them, moving as little as possible from `top`.
+std::size_t scroll_top(std::size_t top, std::size_t cursor, std::size_t count, std::size_t room);
 
 }  // namespace vesk::prompt::detail

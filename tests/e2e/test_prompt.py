@@ -161,6 +161,23 @@ def test_keys_typed_ahead_reach_the_next_prompt():
     assert screen(raw)[:3] == ["◇  Name:", "│  ann", "│"]
 
 
+def test_long_selection_scrolls_within_the_terminal():
+    child = pexpect.spawn(DEMO, ["long-select"], env=base_env(), dimensions=(12, 80), encoding="utf-8")
+    time.sleep(0.25)
+    for key in [UP, UP, DOWN, "\r"]:
+        child.send(key)
+        time.sleep(0.1)
+    child.expect(pexpect.EOF)
+    child.close()
+    raw = child.before
+    assert result(raw) == "[item40]"
+    # Every drawing fits the 12 rows, so that it can be drawn again in place.
+    for drawing in raw.split("\x1b[J")[1:]:
+        assert drawing.count("\n") <= 12
+    assert "item40" in raw.split("\x1b[J")[2]
+    assert screen(raw)[:3] == ["◇  Pick:", "│  item40", "│"]
+
+
 def test_required_answer_is_asked_again():
     status, raw = run("input", ["\r", "x", "\r"])
     assert "└  Please enter a value" in SGR.sub("", raw)

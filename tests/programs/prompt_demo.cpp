@@ -80,6 +80,15 @@ int main(int argc, char** argv) {
                      .item("gamma", "gamma", "tasks/c.py")
                      .interact());
   }
+  if (what == "long-select") {
+    prompt::Select<std::string> select("Pick:");
+    for (int i = 1; i <= 40; ++i) {
+      char label[16];
+      std::snprintf(label, sizeof label, "item%02d", i);
+      select.item(label, label);
+    }
+    return print(select.interact());
+  }
   if (what == "multiselect") {
     return print(prompt::MultiSelect<std::string>("Tasks:")
                      .item("alpha", "alpha", "tasks/a.py")
