@@ -181,12 +181,19 @@ Result<bool> to_bool(PyObject* o) {
   if (o == Py_True) return true;
   if (o == Py_False) return false;
   // numpy's boolean scalars, recognised by their type's module and name without importing numpy.
-  PyTypeObject* type = Py_TYPE(o);
-  const std::string_view tp_name = type->tp_name ? type->tp_name : "";
-  if (tp_name == "numpy.bool_" || tp_name == "numpy.bool") {
-    const int truth = PyObject_IsTrue(o);
-    if (truth < 0) return fetch_error();
-    return truth == 1;
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(o));
+  std::string_view name = Py_TYPE(o)->tp_name ? Py_TYPE(o)->tp_name : "";
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (name == "bool_" || name == "bool") {
+    PyObject* module = PyObject_GetAttrString(type, "__module__");
+    const bool from_numpy = module && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "numpy") == 0;
+    Py_XDECREF(module);
+    PyErr_Clear();
+    if (from_numpy) {
+      const int truth = PyObject_IsTrue(o);
+      if (truth < 0) return fetch_error();
+      return truth == 1;
+    }
   }
   return cast_error(o, "bool");
 }

@@ -375,9 +375,13 @@ template <class T, class Fn>
 void visit_choice(const T& value, Fn&& fn) {
   const auto& decl = py_choice(static_cast<T*>(nullptr));
   const auto& v = static_cast<const detail::variant_of<T>&>(value);
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (((v.index() == I) ? (fn(std::get<I>(decl_parts(decl)).name, std::get<I>(v)), true) : false) || ...);
-  }(std::make_index_sequence<std::variant_size_v<detail::variant_of<T>>>{});
+  const std::string_view name = std::apply(
+      [&](const auto&... part) {
+        const std::array<std::string_view, sizeof...(part)> names{part.name...};
+        return names[v.index()];
+      },
+      decl_parts(decl));
+  std::visit([&](const auto& payload) { fn(name, payload); }, v);
 }
 
 template <class T, class... A>
