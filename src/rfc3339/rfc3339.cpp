@@ -132,7 +132,7 @@ std::optional<Timestamp> parse(std::string_view s) {
     unsigned oh, om;
     if (!digits(s, pos, 2, oh) || !expect(s, pos, ':') || !digits(s, pos, 2, om)) return std::nullopt;
     if (oh > 23 || om > 59) return std::nullopt;
-    offset = (oh * 3600 + om * 60) * (negative ? -1 : 1);
+    offset = static_cast<std::int64_t>(oh * 3600 + om * 60) * (negative ? -1 : 1);
   } else {
     return std::nullopt;
   }
