@@ -1,14 +1,15 @@
 // Declaring how a C++ type is read from a Python object: records with fields, untagged choices,
-// choices tagged by a word attribute, and closed vocabularies. Each declaration is written once
-// and drives both reading (py::extract<T>) and visiting the fields for debug text.
+// choices tagged by a word attribute, and closed vocabularies. Each declaration is written once,
+// next to the type, as an inline function found by argument-dependent lookup; it drives reading
+// (py::extract<T>(object), lock held) and visiting for debug text (visit_fields, visit_choice,
+// name_of). Attribute names are interned on first use and kept for the process.
 //
-// A declaration is an inline function found by argument-dependent lookup, next to the type:
-//
-//   struct ToolParams {
-//     py::Map<JSONSchema> properties;
-//     std::vector<std::string> required;
-//     bool additional_properties = false;
-//   };
+//   // Record: fields in reading order. field(name, &T::m) reads attribute `name`;
+//   // field(name, attr, &T::m) reads `attr`; field(name, attr, &T::m, conv) converts with
+//   // conv(PyObject*) -> Result<M>; self_field(name, &T::m) reads the object itself.
+//   // std::optional<M> members take None as absent.
+//   struct ToolParams { py::Map<JSONSchema> properties; std::vector<std::string> required;
+//                       bool additional_properties = false; };
 //   inline const auto& py_record(ToolParams*) {
 //     static const auto r = py::record("ToolParams",
 //         py::field("properties", &ToolParams::properties),
@@ -16,8 +17,32 @@
 //         py::field("additional_properties", "additionalProperties", &ToolParams::additional_properties));
 //     return r;
 //   }
+//   // py::plain_record(...) instead passes a field's conversion error on unchanged.
 //
-// and py::extract<ToolParams>(object) reads it. See the comments on each form below.
+//   // Untagged choice: a std::variant (or a class deriving from one, `using variant::variant;`),
+//   // alternatives named in variant order; alt(name, conv) converts with a function of its own.
+//   struct Value : std::variant<Scalar, std::vector<Scalar>, py::Map<Scalar>> { using variant::variant; };
+//   inline const auto& py_choice(Value*) {
+//     static const auto c = py::untagged<Value>("Value", py::alt("Scalar"), py::alt("Sequence"), py::alt("Map"));
+//     return c;
+//   }
+//
+//   // Tagged choice: kind(word, name) per variant alternative, in order (payload types may repeat).
+//   inline const auto& py_choice(Content*) {
+//     static const auto c = py::tagged<Content>("Content", "type", "unknown content type",
+//         py::kind("text", "Text"), py::kind("image", "Image"));
+//     return c;
+//   }
+//
+//   // Closed vocabulary: an enum with its words and debug names; the exception type and the
+//   // message prefix of an unknown word ("unknown stop reason 'x'").
+//   inline const auto& py_vocabulary(StopReason*) {
+//     static constexpr auto v = py::vocabulary<StopReason>(py::Exc::TypeError, "unknown stop reason",
+//         py::word(StopReason::Stop, "stop", "Stop"), py::word(StopReason::MaxTokens, "max_tokens", "MaxTokens"));
+//     return v;
+//   }
+//
+// A type may instead (or also) have `static Result<T> extract(PyObject*)`, which takes precedence.
 #pragma once
 
 #include <array>
