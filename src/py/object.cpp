@@ -23,9 +23,10 @@ std::atomic<bool> g_started{false};
 
 thread_local int t_depth = 0;
 
-// References dropped by threads without the lock.
+// References dropped by threads without the lock. The queue is never destroyed: references
+// held by static objects may still be dropped while the process exits.
 std::mutex g_pending_mutex;
-std::vector<PyObject*> g_pending;
+std::vector<PyObject*>& g_pending = *new std::vector<PyObject*>();
 std::atomic<bool> g_has_pending{false};
 
 void release_pending() {
