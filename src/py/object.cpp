@@ -51,6 +51,8 @@ error::Status do_start() {
   // companion calls (see call.cpp).
   config.install_signal_handlers = 0;
   config.parse_argv = 0;
+  // Leave the buffering of the process's own C streams alone (PYTHONUNBUFFERED would change it).
+  config.configure_c_stdio = 0;
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
