@@ -419,3 +419,5 @@ const std::tuple<K...>& decl_parts(const TaggedDecl<T, K...>& d) {
 }
 
 }  // namespace vesk::py
+
+#include "py/debug_text.hpp"

@@ -104,3 +104,25 @@ inline const auto& py_record(Docstring*) {
 }
 
 }  // namespace vesk::py
+
+#ifdef VESK_PY_DEBUG_TEXT
+namespace vesk::py {
+
+// Str("text"), Int(42), Float(0.5), Other("None").
+inline void debug_fmt(debug::Formatter& f, const Any& value) {
+  std::visit(
+      [&](const auto& form) {
+        using F = std::decay_t<decltype(form)>;
+        if constexpr (std::is_same_v<F, Any::Str>) f.kind("Str", form.value);
+        if constexpr (std::is_same_v<F, Any::Int>) f.kind("Int", form.value);
+        if constexpr (std::is_same_v<F, Any::Float>) f.kind("Float", form.value);
+        if constexpr (std::is_same_v<F, Any::Other>) f.kind("Other", form.value);
+      },
+      value.value);
+}
+
+// EpochMillis(2024-05-01T12:00:03.250Z)
+inline void debug_fmt(debug::Formatter& f, const EpochMillis& value) { f.raw(value.debug_text()); }
+
+}  // namespace vesk::py
+#endif
