@@ -91,6 +91,19 @@ std::string object_text(PyObject* object) {
   return fmt::format("<unprintable {} object>", name);
 }
 
+std::string repr_text(PyObject* object) {
+  PyObject* s = PyObject_Repr(object);
+  if (s) {
+    std::string out = str_text_lossy(s);
+    Py_DECREF(s);
+    return out;
+  }
+  PyErr_WriteUnraisable(object);
+  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
+  if (name.empty()) return "<unprintable object>";
+  return fmt::format("<unprintable {} object>", name);
+}
+
 std::string chain_text(const Error& error) {
   const PyException* e = as_exception(error);
   if (!e) return error.display();

@@ -47,6 +47,8 @@ std::string str_text_lossy(PyObject* str);
 // raises, the exception goes to the unraisable hook and the text is "<unprintable {type} object>"
 // (or "<unprintable object>").
 std::string object_text(PyObject* object);
+// The interpreter's repr() of an object; like object_text when repr() raises.
+std::string repr_text(PyObject* object);
 // "{Type}: {message}" of the error, then ", caused by {Type}: {message}" for each cause below it.
 std::string chain_text(const Error& error);
 

@@ -119,6 +119,36 @@ std::string error_text(const Error& error) {
   return error.display();
 }
 
+std::string exception_repr(const PyException& exception) {
+  if (!exception.value()) return {};
+  LockScope scope;
+  return repr_text(exception.value());
+}
+
+std::string exception_type_repr(const PyException& exception) {
+  if (!exception.value()) return {};
+  LockScope scope;
+  return repr_text(reinterpret_cast<PyObject*>(Py_TYPE(exception.value())));
+}
+
+std::optional<std::string> exception_traceback(const PyException& exception) {
+  if (!exception.value()) return std::nullopt;
+  LockScope scope;
+  Object tb = Object::steal(PyException_GetTraceback(exception.value()));
+  if (!tb) return std::nullopt;
+  PyObject *saved_type, *saved_value, *saved_tb;
+  PyErr_Fetch(&saved_type, &saved_value, &saved_tb);
+  std::optional<std::string> out;
+  Object module = Object::steal(PyImport_ImportModule("traceback"));
+  Object lines = module ? Object::steal(PyObject_CallMethod(module.get(), "format_tb", "O", tb.get())) : Object();
+  Object empty = Object::steal(PyUnicode_FromString(""));
+  Object joined = (lines && empty) ? Object::steal(PyUnicode_Join(empty.get(), lines.get())) : Object();
+  if (joined) out = "Traceback (most recent call last):\n" + str_text_lossy(joined.get());
+  PyErr_Clear();
+  PyErr_Restore(saved_type, saved_value, saved_tb);
+  return out;
+}
+
 bool exception_matches(const PyException& exception, PyObject* type) {
   if (!exception.value() || !type) return false;
   LockScope scope;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,13 @@ std::vector<std::string> exception_chain(const PyException& exception);
 
 // exception_text() of a Py error; the display text of any other error.
 std::string error_text(const Error& error);
+
+// The interpreter's repr() of the exception and of its type ("ValueError('x')", "<class
+// 'ValueError'>"), and its formatted traceback ("Traceback (most recent call last):\n  File ...")
+// or none when it has no traceback. Each takes the lock.
+std::string exception_repr(const PyException& exception);
+std::string exception_type_repr(const PyException& exception);
+std::optional<std::string> exception_traceback(const PyException& exception);
 
 // Whether the exception is an instance of `type` (a class, or a tuple of classes). Takes the lock.
 bool exception_matches(const PyException& exception, PyObject* type);

@@ -226,6 +226,17 @@ TEST_F(PyTest, ExceptionTexts) {
     EXPECT_EQ(exception_text(*as_exception(e)), row.expected) << row.code;
   }
   EXPECT_EQ(error_text(Error::general("plain")), "plain");
+
+  // The parts a debug record of a failed call shows.
+  Error e = raised(ns_, "def f():\n    raise ValueError('x')\nf()");
+  const PyException& ex = *as_exception(e);
+  EXPECT_EQ(exception_repr(ex), "ValueError('x')");
+  EXPECT_EQ(exception_type_repr(ex), "<class 'ValueError'>");
+  const auto tb = exception_traceback(ex);
+  ASSERT_TRUE(tb.has_value());
+  EXPECT_TRUE(tb->starts_with("Traceback (most recent call last):\n  File \"<string>\", line 3")) << *tb;
+  EXPECT_NE(tb->find("in f"), std::string::npos) << *tb;
+  EXPECT_FALSE(exception_traceback(*as_exception(new_error(Exc::TypeError, "made"))).has_value());
 }
 
 TEST_F(CallTest, PyErrorIsPrintedOnceWithItsCauseChain) {
