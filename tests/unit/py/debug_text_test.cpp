@@ -59,7 +59,7 @@ inline const auto& py_record(Info*) {
   return r;
 }
 
-TEST(DebugText, FollowsTheDeclarations) {
+TEST(PyDebugText, FollowsTheDeclarations) {
   EXPECT_EQ(debug::compact(R{}), "R { a: None, b: [] }");
   EXPECT_EQ(debug::compact(R{"x", {1, 2}}), "R { a: Some(\"x\"), b: [1, 2] }");
 
