@@ -1,12 +1,11 @@
 // Debug text of every type declared with py/record.hpp, from the same declaration that reads it:
 // a record is its name with its fields in declared order, a choice the name of the kind it holds
 // around its payload, a vocabulary value its name. Also the debug text of py::Any and
-// py::EpochMillis. Active once the debug-text module is part of the build.
+// py::EpochMillis.
 #pragma once
 
 #include "py/record.hpp"
 
-#if __has_include("debug/debug.hpp")
 #include "debug/debug.hpp"
 
 namespace vesk::debug {
@@ -32,6 +31,3 @@ void debug_fmt(Formatter& f, const E& value) {
 }
 
 }  // namespace vesk::debug
-
-#define VESK_PY_DEBUG_TEXT 1
-#endif

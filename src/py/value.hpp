@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "debug/debug.hpp"
 #include "error/error.hpp"
 #include "py/object.hpp"
 #include "py/record.hpp"
@@ -105,7 +106,6 @@ inline const auto& py_record(Docstring*) {
 
 }  // namespace vesk::py
 
-#ifdef VESK_PY_DEBUG_TEXT
 namespace vesk::py {
 
 // Str("text"), Int(42), Float(0.5), Other("None").
@@ -125,4 +125,3 @@ inline void debug_fmt(debug::Formatter& f, const Any& value) {
 inline void debug_fmt(debug::Formatter& f, const EpochMillis& value) { f.raw(value.debug_text()); }
 
 }  // namespace vesk::py
-#endif

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef VESK_PY_DEBUG_TEXT
-
 namespace vesk::py {
 namespace {
 
@@ -95,5 +93,3 @@ TEST(PyDebugText, FollowsTheDeclarations) {
 
 }  // namespace
 }  // namespace vesk::py
-
-#endif
