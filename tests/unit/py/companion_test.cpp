@@ -29,18 +29,18 @@ inline const auto& py_vocabulary(Status*) {
   return v;
 }
 
-struct Spec {
+struct EvalSpecFields {
   std::string task;
   EpochMillis created;
 };
-inline const auto& py_record(Spec*) {
-  static const auto r = record("EvalSpec", field("task", &Spec::task), field("created", &Spec::created));
+inline const auto& py_record(EvalSpecFields*) {
+  static const auto r = record("EvalSpec", field("task", &EvalSpecFields::task), field("created", &EvalSpecFields::created));
   return r;
 }
 
 struct Header {
   Status status = Status::Started;
-  Spec eval;
+  EvalSpecFields eval;
 };
 inline const auto& py_record(Header*) {
   static const auto r = record("EvalLog", field("status", &Header::status), field("eval", &Header::eval));
