@@ -31,3 +31,11 @@ void debug_fmt(Formatter& f, const E& value) {
 }
 
 }  // namespace vesk::debug
+
+namespace vesk::py {
+
+// A kept Python object shows as the interpreter's repr() of it (taking the lock).
+void debug_fmt(debug::Formatter& f, const Object& value);
+void debug_fmt(debug::Formatter& f, const Dict& value);
+
+}  // namespace vesk::py

@@ -1,10 +1,10 @@
 // Debug text driven by the same declarations that read the types.
-#include "py/py.hpp"
-
-#include <gtest/gtest.h>
+#include "py_fixture.hpp"
 
 namespace vesk::py {
 namespace {
+
+using testing::PyTest;
 
 struct R {
   std::optional<std::string> a;
@@ -89,6 +89,21 @@ TEST(PyDebugText, FollowsTheDeclarations) {
             "    },\n"
             "    op: Remove,\n"
             "}");
+}
+
+struct Kept {
+  Dict attribs;
+  Map<Object> response;
+};
+inline const auto& py_record(Kept*) {
+  static const auto r = record("Kept", field("attribs", &Kept::attribs), field("response", &Kept::response));
+  return r;
+}
+
+TEST_F(PyTest, KeptObjectsShowTheirRepr) {
+  auto kept = extract<Kept>(eval("O(attribs={'description': 'd'}, response={'r': [1, 'x']})").get());
+  ASSERT_TRUE(kept.ok()) << testing::chain(kept.error());
+  EXPECT_EQ(debug::compact(*kept), "Kept { attribs: {'description': 'd'}, response: {\"r\": [1, 'x']} }");
 }
 
 }  // namespace
