@@ -1,6 +1,158 @@
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
 #include "py/exception.hpp"
 
+#include <cstdio>
+
+#include "py/convert.hpp"
+
 namespace vesk::py {
-void print_exception(const PyException&) {}
-std::string exception_text(const PyException&) { return {}; }
+namespace {
+
+PyObject* exc_type(Exc type) {
+  switch (type) {
+    case Exc::TypeError:
+      return PyExc_TypeError;
+    case Exc::ValueError:
+      return PyExc_ValueError;
+    case Exc::OverflowError:
+      return PyExc_OverflowError;
+    case Exc::SystemError:
+      return PyExc_SystemError;
+  }
+  return PyExc_SystemError;
+}
+
+Error wrap(PyObject* instance) {
+  return Error(Error::Py{std::make_shared<PyException>(Object::steal(instance))});
+}
+
+// The text of one exception instance (lock held).
+std::string instance_text(PyObject* exc) {
+  std::string text = type_qualname(reinterpret_cast<PyObject*>(Py_TYPE(exc)));
+  text += ": ";
+  PyObject* s = PyObject_Str(exc);
+  if (!s) {
+    PyErr_Clear();
+    return text + "<exception str() failed>";
+  }
+  text += str_text_lossy(s);
+  Py_DECREF(s);
+  return text;
+}
+
+}  // namespace
+
+Error fetch_error() {
+  PyObject *type = nullptr, *value = nullptr, *tb = nullptr;
+  PyErr_Fetch(&type, &value, &tb);
+  if (!type) return new_error(Exc::SystemError, "attempted to fetch exception but none was set");
+  PyErr_NormalizeException(&type, &value, &tb);
+  if (value && tb) PyException_SetTraceback(value, tb);
+  Py_XDECREF(type);
+  Py_XDECREF(tb);
+  if (!value) return new_error(Exc::SystemError, "attempted to fetch exception but none was set");
+  return wrap(value);
+}
+
+Error new_error(Exc type, std::string_view message) {
+  PyObject* msg = PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace");
+  if (!msg) return fetch_error();
+  PyObject* instance = PyObject_CallOneArg(exc_type(type), msg);
+  Py_DECREF(msg);
+  if (!instance) return fetch_error();
+  return wrap(instance);
+}
+
+Error with_cause(Error outer, const Error& cause) {
+  const PyException* o = as_exception(outer);
+  const PyException* c = as_exception(cause);
+  if (o && c) {
+    Py_INCREF(c->value());
+    PyException_SetCause(o->value(), c->value());
+  }
+  return outer;
+}
+
+const PyException* as_exception(const Error& error) {
+  const auto* py = error.get<Error::Py>();
+  return py ? py->exception.get() : nullptr;
+}
+
+void print_exception(const PyException& exception) {
+  if (!exception.value()) return;
+  LockScope scope;
+  if (!exception.mark_printed()) return;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  PyObject *saved_type, *saved_value, *saved_tb;
+  PyErr_Fetch(&saved_type, &saved_value, &saved_tb);
+  PyObject* value = exception.value();
+  PyObject* tb = PyException_GetTraceback(value);
+  PyErr_Display(reinterpret_cast<PyObject*>(Py_TYPE(value)), value, tb);
+  Py_XDECREF(tb);
+  PyErr_Restore(saved_type, saved_value, saved_tb);
+}
+
+std::string exception_text(const PyException& exception) {
+  if (!exception.value()) return {};
+  LockScope scope;
+  return instance_text(exception.value());
+}
+
+std::vector<std::string> exception_chain(const PyException& exception) {
+  std::vector<std::string> out;
+  if (!exception.value()) return out;
+  LockScope scope;
+  Object current = Object::borrow(exception.value());
+  // Bounded, in case a chain loops back on itself.
+  for (int i = 0; current && i < 1000; ++i) {
+    out.push_back(instance_text(current.get()));
+    current = Object::steal(PyException_GetCause(current.get()));
+  }
+  return out;
+}
+
+std::string error_text(const Error& error) {
+  if (const PyException* e = as_exception(error)) return exception_text(*e);
+  return error.display();
+}
+
+std::string exception_repr(const PyException& exception) {
+  if (!exception.value()) return {};
+  LockScope scope;
+  return repr_text(exception.value());
+}
+
+std::string exception_type_repr(const PyException& exception) {
+  if (!exception.value()) return {};
+  LockScope scope;
+  return repr_text(reinterpret_cast<PyObject*>(Py_TYPE(exception.value())));
+}
+
+std::optional<std::string> exception_traceback(const PyException& exception) {
+  if (!exception.value()) return std::nullopt;
+  LockScope scope;
+  Object tb = Object::steal(PyException_GetTraceback(exception.value()));
+  if (!tb) return std::nullopt;
+  PyObject *saved_type, *saved_value, *saved_tb;
+  PyErr_Fetch(&saved_type, &saved_value, &saved_tb);
+  std::optional<std::string> out;
+  Object module = Object::steal(PyImport_ImportModule("traceback"));
+  Object lines = module ? Object::steal(PyObject_CallMethod(module.get(), "format_tb", "O", tb.get())) : Object();
+  Object empty = Object::steal(PyUnicode_FromString(""));
+  Object joined = (lines && empty) ? Object::steal(PyUnicode_Join(empty.get(), lines.get())) : Object();
+  if (joined) out = "Traceback (most recent call last):\n" + str_text_lossy(joined.get());
+  PyErr_Clear();
+  PyErr_Restore(saved_type, saved_value, saved_tb);
+  return out;
+}
+
+bool exception_matches(const PyException& exception, PyObject* type) {
+  if (!exception.value() || !type) return false;
+  LockScope scope;
+  return PyErr_GivenExceptionMatches(exception.value(), type) != 0;
+}
+
 }  // namespace vesk::py

@@ -1,11 +1,76 @@
-// A Python exception held by error::Error::Py.
+// Python exceptions as values: taken from the interpreter, made by the bridge, shown at the end
+// of a command.
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "error/error.hpp"
+#include "py/object.hpp"
 
 namespace vesk::py {
-class PyException {};
+
+// One Python exception: the normalised exception instance, which carries its traceback and its
+// cause chain. Held by error::Error::Py through a shared pointer, so copies of an error share it.
+class PyException {
+ public:
+  explicit PyException(Object value) : value_(std::move(value)) {}
+  PyException(const PyException&) = delete;
+  PyException& operator=(const PyException&) = delete;
+
+  // The exception instance (borrowed).
+  PyObject* value() const noexcept { return value_.get(); }
+
+  // True the first time only: an exception is printed at most once.
+  bool mark_printed() const noexcept { return !printed_.exchange(true); }
+
+ private:
+  Object value_;
+  mutable std::atomic<bool> printed_{false};
+};
+
+// Built-in exception types that the bridge raises itself.
+enum class Exc { TypeError, ValueError, OverflowError, SystemError };
+
+// Takes the interpreter's pending exception (lock held) as error::Error::Py; with none pending,
+// a SystemError "attempted to fetch exception but none was set".
+Error fetch_error();
+
+// A new exception of the given type and message, without traceback.
+Error new_error(Exc type, std::string_view message);
+
+// The error `outer` with `cause` set as its __cause__ (both must be Python errors).
+Error with_cause(Error outer, const Error& cause);
+
+// The Python exception held by a Py error, or null for any other error.
+const PyException* as_exception(const Error& error);
+
+// Prints the exception, its traceback and its cause chain as the interpreter's own error display
+// does, to the interpreter's standard error, taking the lock. Prints nothing the second time.
 void print_exception(const PyException& exception);
-// The exception's text: its type's qualified name, ": " and its str().
+
+// "{qualified type name}: {str(exception)}", or "{name}: <exception str() failed>".
+// Takes the lock. A Python program ending with exit code 0 reads "SystemExit: 0".
 std::string exception_text(const PyException& exception);
+
+// The texts of the exception and of each __cause__ below it, outermost first. Takes the lock.
+std::vector<std::string> exception_chain(const PyException& exception);
+
+// exception_text() of a Py error; the display text of any other error.
+std::string error_text(const Error& error);
+
+// The interpreter's repr() of the exception and of its type ("ValueError('x')", "<class
+// 'ValueError'>"), and its formatted traceback ("Traceback (most recent call last):\n  File ...")
+// or none when it has no traceback. Each takes the lock.
+std::string exception_repr(const PyException& exception);
+std::string exception_type_repr(const PyException& exception);
+std::optional<std::string> exception_traceback(const PyException& exception);
+
+// Whether the exception is an instance of `type` (a class, or a tuple of classes). Takes the lock.
+bool exception_matches(const PyException& exception, PyObject* type);
+
 }  // namespace vesk::py

@@ -1,0 +1,281 @@
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "py/convert.hpp"
+
+#include <fmt/format.h>
+
+namespace vesk::py {
+namespace {
+
+void append_utf8(std::string& out, Py_UCS4 c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The short name of a type (its __name__), or empty.
+std::string type_short_name(PyObject* type) {
+  PyObject* name = PyType_GetName(reinterpret_cast<PyTypeObject*>(type));
+  if (!name) {
+    PyErr_Clear();
+    return {};
+  }
+  std::string out = str_text_lossy(name);
+  Py_DECREF(name);
+  return out;
+}
+
+Error overflow_error() { return new_error(Exc::OverflowError, "out of range integral type conversion attempted"); }
+
+}  // namespace
+
+std::string type_qualname(PyObject* type) {
+  if (!type || !PyType_Check(type)) return "<failed to extract type name>";
+  PyObject* name = PyType_GetQualName(reinterpret_cast<PyTypeObject*>(type));
+  if (!name || !PyUnicode_Check(name)) {
+    Py_XDECREF(name);
+    PyErr_Clear();
+    return "<failed to extract type name>";
+  }
+  std::string out = str_text_lossy(name);
+  Py_DECREF(name);
+  return out;
+}
+
+std::string type_name_of(PyObject* object) { return type_qualname(reinterpret_cast<PyObject*>(Py_TYPE(object))); }
+
+std::string str_text_lossy(PyObject* str) {
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(str, &size);
+  if (utf8) return std::string(utf8, static_cast<std::size_t>(size));
+  PyErr_Clear();
+  // Unpaired surrogates cannot be encoded: replace each by U+FFFD.
+  std::string out;
+  const Py_ssize_t n = PyUnicode_GetLength(str);
+  if (n < 0) {
+    PyErr_Clear();
+    return out;
+  }
+  out.reserve(static_cast<std::size_t>(n));
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    Py_UCS4 c = PyUnicode_ReadChar(str, i);
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+std::string object_text(PyObject* object) {
+  PyObject* s = PyObject_Str(object);
+  if (s) {
+    std::string out = str_text_lossy(s);
+    Py_DECREF(s);
+    return out;
+  }
+  PyErr_WriteUnraisable(object);
+  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
+  if (name.empty()) return "<unprintable object>";
+  return fmt::format("<unprintable {} object>", name);
+}
+
+std::string repr_text(PyObject* object) {
+  PyObject* s = PyObject_Repr(object);
+  if (s) {
+    std::string out = str_text_lossy(s);
+    Py_DECREF(s);
+    return out;
+  }
+  PyErr_WriteUnraisable(object);
+  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
+  if (name.empty()) return "<unprintable object>";
+  return fmt::format("<unprintable {} object>", name);
+}
+
+std::string chain_text(const Error& error) {
+  const PyException* e = as_exception(error);
+  if (!e) return error.display();
+  auto chain = exception_chain(*e);
+  std::string out;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (i) out += ", caused by ";
+    out += chain[i];
+  }
+  return out;
+}
+
+Error cast_error(PyObject* value, std::string_view target) {
+  return new_error(Exc::TypeError,
+                   fmt::format("'{}' object cannot be cast as '{}'", type_name_of(value), target));
+}
+
+Error field_error(std::string_view record, std::string_view field, const Error& cause) {
+  return with_cause(new_error(Exc::TypeError, fmt::format("failed to extract field {}.{}", record, field)), cause);
+}
+
+Error str_as_list_error() { return new_error(Exc::TypeError, "'str' object cannot be extracted as a list"); }
+
+bool is_none(PyObject* o) { return o == Py_None; }
+bool is_str(PyObject* o) { return PyUnicode_Check(o); }
+bool is_bool(PyObject* o) { return PyBool_Check(o); }
+bool is_dict(PyObject* o) { return PyDict_Check(o); }
+
+Result<std::string_view> to_string_view(PyObject* o) {
+  if (!PyUnicode_Check(o)) return cast_error(o, "str");
+  Py_ssize_t size = 0;
+  const char* utf8 = PyUnicode_AsUTF8AndSize(o, &size);
+  if (!utf8) return fetch_error();
+  return std::string_view(utf8, static_cast<std::size_t>(size));
+}
+
+Result<std::string> to_string(PyObject* o) {
+  auto view = VESK_TRY(to_string_view(o));
+  return std::string(view);
+}
+
+Result<std::int64_t> to_i64(PyObject* o) {
+  const long long v = PyLong_AsLongLong(o);
+  if (v == -1 && PyErr_Occurred()) return fetch_error();
+  return static_cast<std::int64_t>(v);
+}
+
+Result<std::int32_t> to_i32(PyObject* o) {
+  const std::int64_t v = VESK_TRY(to_i64(o));
+  if (v < INT32_MIN || v > INT32_MAX) return overflow_error();
+  return static_cast<std::int32_t>(v);
+}
+
+Result<std::uint16_t> to_u16(PyObject* o) {
+  const std::int64_t v = VESK_TRY(to_i64(o));
+  if (v < 0 || v > UINT16_MAX) return overflow_error();
+  return static_cast<std::uint16_t>(v);
+}
+
+Result<std::uint32_t> to_u32(PyObject* o) {
+  const std::int64_t v = VESK_TRY(to_i64(o));
+  if (v < 0 || v > UINT32_MAX) return overflow_error();
+  return static_cast<std::uint32_t>(v);
+}
+
+Result<std::uint64_t> to_u64(PyObject* o) {
+  if (PyLong_Check(o)) {
+    const unsigned long long v = PyLong_AsUnsignedLongLong(o);
+    if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return fetch_error();
+    return static_cast<std::uint64_t>(v);
+  }
+  PyObject* index = PyNumber_Index(o);
+  if (!index) return fetch_error();
+  const unsigned long long v = PyLong_AsUnsignedLongLong(index);
+  Py_DECREF(index);
+  if (v == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return fetch_error();
+  return static_cast<std::uint64_t>(v);
+}
+
+Result<double> to_f64(PyObject* o) {
+  if (PyFloat_CheckExact(o)) return PyFloat_AS_DOUBLE(o);
+  const double v = PyFloat_AsDouble(o);
+  if (v == -1.0 && PyErr_Occurred()) return fetch_error();
+  return v;
+}
+
+Result<bool> to_bool(PyObject* o) {
+  if (o == Py_True) return true;
+  if (o == Py_False) return false;
+  // numpy's boolean scalars, recognised by their type's module and name without importing numpy.
+  PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(o));
+  std::string_view name = Py_TYPE(o)->tp_name ? Py_TYPE(o)->tp_name : "";
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (name == "bool_" || name == "bool") {
+    PyObject* module = PyObject_GetAttrString(type, "__module__");
+    const bool from_numpy = module && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, "numpy") == 0;
+    Py_XDECREF(module);
+    PyErr_Clear();
+    if (from_numpy) {
+      const int truth = PyObject_IsTrue(o);
+      if (truth < 0) return fetch_error();
+      return truth == 1;
+    }
+  }
+  return cast_error(o, "bool");
+}
+
+Result<std::pair<std::int64_t, std::int64_t>> to_i64_pair(PyObject* o) {
+  if (!PyTuple_Check(o)) return cast_error(o, "tuple");
+  const Py_ssize_t n = PyTuple_GET_SIZE(o);
+  if (n != 2)
+    return new_error(Exc::ValueError, fmt::format("expected tuple of length 2, but got tuple of length {}", n));
+  const std::int64_t a = VESK_TRY(to_i64(PyTuple_GET_ITEM(o, 0)));
+  const std::int64_t b = VESK_TRY(to_i64(PyTuple_GET_ITEM(o, 1)));
+  return std::pair{a, b};
+}
+
+Result<Dict> to_dict(PyObject* o) {
+  if (!PyDict_Check(o)) return cast_error(o, "dict");
+  return Dict{Object::borrow(o)};
+}
+
+Result<Object> get_attr(PyObject* o, PyObject* name) {
+  if (!name) return fetch_error();
+  PyObject* v = PyObject_GetAttr(o, name);
+  if (!v) return fetch_error();
+  return Object::steal(v);
+}
+
+Result<Object> get_attr(PyObject* o, std::string_view name) {
+  Object key = Object::steal(PyUnicode_FromStringAndSize(name.data(), static_cast<Py_ssize_t>(name.size())));
+  if (!key) return fetch_error();
+  return get_attr(o, key.get());
+}
+
+Result<Object> get_attr(PyObject* o, const InternedName& name) { return get_attr(o, name.get()); }
+
+void InternedName::intern() const {
+  object_ = PyUnicode_InternFromString(std::string(text_).c_str());
+}
+
+namespace detail {
+
+Result<SeqWalk> SeqWalk::open(PyObject* o) {
+  if (PyUnicode_Check(o)) return str_as_list_error();
+  if (!PySequence_Check(o)) return cast_error(o, "Sequence");
+  SeqWalk walk;
+  walk.fast_ = Object::steal(PySequence_Fast(o, "expected a sequence"));
+  if (!walk.fast_) return fetch_error();
+  walk.hint_ = static_cast<std::size_t>(PySequence_Fast_GET_SIZE(walk.fast_.get()));
+  return walk;
+}
+
+Result<Object> SeqWalk::next() {
+  // Asked again each step: converting an item may run Python code that changes a list.
+  if (static_cast<Py_ssize_t>(index_) >= PySequence_Fast_GET_SIZE(fast_.get())) return Object();
+  return Object::borrow(PySequence_Fast_GET_ITEM(fast_.get(), index_++));
+}
+
+DictWalk::DictWalk(PyObject* dict) : dict_(dict) {}
+
+std::size_t DictWalk::size() const { return static_cast<std::size_t>(PyDict_GET_SIZE(dict_)); }
+
+bool DictWalk::next(Object& key, Object& value) {
+  PyObject *k = nullptr, *v = nullptr;
+  Py_ssize_t pos = pos_;
+  if (!PyDict_Next(dict_, &pos, &k, &v)) return false;
+  pos_ = pos;
+  key = Object::borrow(k);
+  value = Object::borrow(v);
+  return true;
+}
+
+}  // namespace detail
+}  // namespace vesk::py

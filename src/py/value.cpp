@@ -1,0 +1,108 @@
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "py/value.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "py/convert.hpp"
+
+namespace vesk::py {
+
+Any Any::extract(PyObject* o) {
+  if (PyUnicode_Check(o)) return Any{Str{str_text_lossy(o)}};
+  const long long i = PyLong_AsLongLong(o);
+  if (!(i == -1 && PyErr_Occurred())) return Any{Int{static_cast<std::int64_t>(i)}};
+  PyErr_Clear();
+  const double f = PyFloat_AsDouble(o);
+  if (!(f == -1.0 && PyErr_Occurred())) return Any{Float{f}};
+  PyErr_Clear();
+  return Any{Other{object_text(o)}};
+}
+
+namespace {
+
+Result<EpochMillis> parse_text(std::string_view text) {
+  if (auto t = rfc3339::parse(text)) return EpochMillis(*t);
+  return new_error(Exc::ValueError, fmt::format("invalid datetime ISO string '{}'", text));
+}
+
+std::int64_t millis_from_double(double v) {
+  if (std::isnan(v)) return 0;
+  v = std::trunc(v);
+  // 2^63 is exactly representable; anything at or beyond it saturates.
+  if (v >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+  if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+Result<EpochMillis> EpochMillis::extract(PyObject* o) {
+  const double number = PyFloat_AsDouble(o);
+  if (!(number == -1.0 && PyErr_Occurred()))
+    return EpochMillis(rfc3339::Timestamp::from_millis(millis_from_double(number)));
+  PyErr_Clear();
+
+  if (PyUnicode_Check(o)) {
+    const std::string_view text = VESK_TRY(to_string_view(o));
+    return parse_text(text);
+  }
+
+  PyObject* isoformat = PyObject_GetAttrString(o, "isoformat");
+  if (!isoformat) {
+    PyErr_Clear();
+    return new_error(Exc::TypeError, fmt::format("{} cannot be converted to EpochMillis", object_text(o)));
+  }
+  PyObject* iso = PyObject_CallNoArgs(isoformat);
+  Py_DECREF(isoformat);
+  if (!iso) return fetch_error();
+  Object text_obj = Object::steal(iso);
+  const std::string_view text = VESK_TRY(to_string_view(text_obj.get()));
+  return parse_text(text);
+}
+
+std::string EpochMillis::to_human_since(rfc3339::Timestamp now) const {
+  const std::int64_t diff = rfc3339::whole_seconds_between(t_, now);
+  // The magnitude of any difference between two instants of this type fits in 64 bits.
+  const std::uint64_t n = diff < 0 ? static_cast<std::uint64_t>(-(diff + 1)) + 1 : static_cast<std::uint64_t>(diff);
+  if (n <= 10) return "now";
+
+  auto at_least_2 = [](std::uint64_t v) { return v < 2 ? std::uint64_t{2} : v; };
+  std::string text;
+  if (n > 47260800) {
+    text = fmt::format("{} years", at_least_2(n / 31536000));
+  } else if (n > 29808000) {
+    text = "a year";
+  } else if (n > 3888000) {
+    text = fmt::format("{} months", at_least_2(n / 2592000));
+  } else if (n > 2505600) {
+    text = "a month";
+  } else if (n > 907200) {
+    text = fmt::format("{} weeks", at_least_2(n / 604800));
+  } else if (n > 561600) {
+    text = "a week";
+  } else if (n > 129600) {
+    text = fmt::format("{} days", at_least_2(n / 86400));
+  } else if (n > 79200) {
+    text = "a day";
+  } else if (n > 5400) {
+    text = fmt::format("{} hours", at_least_2(n / 3600));
+  } else if (n > 2700) {
+    text = "an hour";
+  } else if (n > 90) {
+    text = fmt::format("{} minutes", at_least_2(n / 60));
+  } else if (n > 45) {
+    text = "a minute";
+  } else {
+    text = fmt::format("{} seconds", n);
+  }
+  return diff < 0 ? text + " ago" : "in " + text;
+}
+
+std::string EpochMillis::debug_text() const { return fmt::format("EpochMillis({})", rfc3339::format(t_)); }
+
+}  // namespace vesk::py

@@ -1,0 +1,47 @@
+// Points in time in UTC and their RFC 3339 text.
+//
+// A Timestamp counts whole seconds since 1970-01-01T00:00:00Z plus a nanosecond part, so it
+// covers every instant that a signed 64-bit count of milliseconds can name, with nanosecond
+// resolution, far beyond the range of a 64-bit nanosecond clock.
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vesk::rfc3339 {
+
+struct Timestamp {
+  std::int64_t seconds = 0;    // since the epoch, may be negative
+  std::uint32_t nanos = 0;     // 0 to 999'999'999, always forward from `seconds`
+
+  static Timestamp from_millis(std::int64_t millis);
+  static Timestamp from_sys(std::chrono::system_clock::time_point tp);
+  static Timestamp now();
+
+  friend auto operator<=>(const Timestamp&, const Timestamp&) = default;
+  friend bool operator==(const Timestamp&, const Timestamp&) = default;
+};
+
+// The whole seconds of `a - b`, truncated toward zero.
+std::int64_t whole_seconds_between(Timestamp a, Timestamp b);
+
+// Parses "YYYY-MM-DD" + ("T" | "t" | " ") + "HH:MM:SS" + optional "." and one or more digits
+// (digits past the ninth are ignored) + "Z" | "z" | "+HH:MM" | "-HH:MM"; nothing may follow.
+// A second of 60 is accepted (it rolls into the next minute). The result is in UTC.
+std::optional<Timestamp> parse(std::string_view text);
+
+enum class Fraction {
+  Auto,     // none when the nanoseconds are zero, else 3, 6 or 9 digits, the fewest that are exact
+  Millis,   // always 3 digits
+  None,     // whole seconds only
+};
+
+// "YYYY-MM-DDTHH:MM:SS[.fff]Z". Years outside 0 to 9999 carry a sign and at least four
+// digits ("-0001", "+10000").
+std::string format(Timestamp t, Fraction fraction = Fraction::Auto);
+
+}  // namespace vesk::rfc3339
