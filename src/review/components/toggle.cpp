@@ -72,7 +72,7 @@ bool ToggleViewBase::is_expanded() const {
   return state_->expanded;
 }
 
-Vec2 ToggleViewBase::required_size(Vec2 constraint) {
+void ToggleViewBase::sync() {
   std::optional<bool> expanded;
   {
     std::lock_guard lock(state_->mutex);
@@ -90,10 +90,16 @@ Vec2 ToggleViewBase::required_size(Vec2 constraint) {
     button_->set_label(header);
     body_->set_visible(*expanded);
   }
+}
+
+Vec2 ToggleViewBase::required_size(Vec2 constraint) {
+  sync();
   return view_.required_size(constraint);
 }
 
 void ToggleViewBase::layout(Vec2 size) {
+  // A parent may lay the section out without asking its size first (a full-screen layer).
+  sync();
   view_.layout(size);
   std::lock_guard lock(state_->mutex);
   state_->dirty = false;

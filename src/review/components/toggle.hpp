@@ -91,6 +91,9 @@ class ToggleViewBase : public tuifw::View {
   tuifw::Rect important_area(Vec2 size) const override { return view_.important_area(size); }
 
  private:
+  // While dirty: rebuilds the header and shows or hides the body as the state says.
+  void sync();
+
   tuifw::StyledString title_;
   std::optional<tuifw::StyledString> expanded_label_;
   tui::views::page_layout::PageLayout view_;
