@@ -59,7 +59,8 @@ class Panel : public tuifw::View {
           b.print({w - 1, h + 1}, "╯");
         });
       }
-      view_->draw(p.offset({kMargin, 1}).cropped({w > 2 * kMargin ? w - 2 * kMargin : 0, p.size().y}));
+      const Vec2 inner = p.size() - Vec2{2 * kMargin, 2};
+      view_->draw(p.offset({kMargin, 1}).cropped(inner));
     });
   }
   void layout(Vec2 size) override {

@@ -157,6 +157,22 @@ TEST(HelpDialog, CloseButtonAndKeys) {
   }
 }
 
+TEST(HelpDialog, FocusStartsOnTheTextWhenItScrolls) {
+  help::HelpSections many{{std::nullopt, {}}};
+  for (int i = 0; i < 30; ++i) many[0].rows.push_back({"k" + std::to_string(i), "row " + std::to_string(i)});
+  Screen s;
+  s.push(std::make_unique<help::HelpDialog>(many));
+  EXPECT_TRUE(s.h.find("k0 ").has_value());
+  s.h.key(Key::Down);
+  EXPECT_FALSE(s.h.find("k0 ").has_value());  // scrolled by one row
+  EXPECT_TRUE(s.h.find("k1 ").has_value());
+  s.h.key(Key::Enter);
+  EXPECT_TRUE(s.open());
+  s.h.key(Key::Tab);  // to "Close"
+  s.h.key(Key::Enter);
+  EXPECT_FALSE(s.open());
+}
+
 TEST(HelpDialog, SizeIncludesItsMargins) {
   help::HelpDialog d(two_sections());
   // Rows 18 wide + padding 4 + border 2 + margins 2; 4 rows + top padding 1 + borders 2 + buttons 2.

@@ -14,6 +14,9 @@ struct Item {
 
 enum class Col { Id, Task, Score };
 
+// Appended to every task cell: lets a test grow cells between a layout and a draw.
+std::string g_task_suffix;
+
 }  // namespace
 
 namespace vesk::review::components::table {
@@ -31,7 +34,7 @@ struct TableColExt<Item, Col> {
   static tuifw::StyledString fmt(Col c, const Item& i) {
     switch (c) {
       case Col::Id: return i.id;
-      case Col::Task: return i.task;
+      case Col::Task: return i.task + g_task_suffix;
       case Col::Score: return std::to_string(i.score);
     }
     return {};
@@ -110,6 +113,19 @@ TEST(TableView, ColumnsSeparatorsAndFrame) {
   for (std::size_t x = 1; x < 19; ++x) EXPECT_EQ(f.h.style_at({x, 3}).back, kBlue) << x;
   EXPECT_NE(f.h.style_at({1, 4}).back, kBlue);
   EXPECT_TRUE(f.h.style_at({2, 1}).effects.has(tuifw::Effect::Dim));
+}
+
+TEST(TableView, CellGrownSinceTheLayoutIsCutWithAnEllipsis) {
+  Table t;
+  t.col(Col::Task, "Task").col(Col::Id, "Id");
+  t.set_items({{"a", "task", 0}});
+  t.layout({24, 6});
+  EXPECT_EQ(t.columns()[0].width, 6u);
+  g_task_suffix = "-longer";
+  tuifw::Grid g({24, 6});
+  t.draw(tuifw::Printer(g, tuifw::Theme::terminal_default()));
+  g_task_suffix.clear();
+  EXPECT_EQ(g.row_text(3), "│ task-l…│ a           │");
 }
 
 TEST(TableView, EmptyTableShowsItsMessageAndNoColumnLines) {
