@@ -81,7 +81,7 @@ TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
     ScopedEnv v("VESK_LOG", "fromenv");
     auto r = resolve_log_dir(std::nullopt);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));
     EXPECT_EQ(io_text(r.error()), "missing/dir");
   }
   {
@@ -96,7 +96,7 @@ TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
     ScopedEnv v("VESK_LOG", "");
     auto r = resolve_log_dir(std::nullopt);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));
     EXPECT_EQ(io_text(r.error()), "");
   }
   auto r = resolve_log_dir(std::nullopt);
@@ -108,13 +108,13 @@ TEST_F(LogDirTest, GivenDirectoryErrors) {
   std::ofstream(root_ / "plain") << "x";
   auto missing = resolve_log_dir(fs::path("no/such"));
   ASSERT_FALSE(missing.ok());
-  EXPECT_TRUE(missing.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_TRUE(missing.error().is_io_kind(vesk::error::IoKind::NotFound));
   EXPECT_EQ(io_text(missing.error()), "no/such");
 
   // Other failures keep their own error.
   auto under_file = resolve_log_dir(fs::path("plain/x"));
   ASSERT_FALSE(under_file.ok());
-  EXPECT_FALSE(under_file.error().is_io_kind(error::IoKind::NotFound)) << io_text(under_file.error());
+  EXPECT_FALSE(under_file.error().is_io_kind(vesk::error::IoKind::NotFound)) << io_text(under_file.error());
   EXPECT_TRUE(under_file.error().is<Error::Io>());
 }
 
@@ -131,7 +131,7 @@ TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
   if (fs::exists("/tmp/logs") || fs::exists("/logs")) GTEST_SKIP() << "a logs entry above the test directory";
   auto none = resolve_log_dir(std::nullopt);
   ASSERT_FALSE(none.ok());
-  EXPECT_TRUE(none.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_TRUE(none.error().is_io_kind(vesk::error::IoKind::NotFound));
   EXPECT_EQ(io_text(none.error()), "logs");
 }
 
