@@ -239,6 +239,39 @@ TEST_F(ListLogsTest, UnreadableListingsAreErrors) {
   EXPECT_EQ(chain(r.error()), "OSError: unreadable");
 }
 
+TEST_F(ListLogsTest, ReadsHeadersAndWholeLogs) {
+  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const std::string name = env("VESK_FIXTURES") + "/log/test_eval_log/log_read_sample.eval";
+  auto header = read_log_header(name);
+  ASSERT_TRUE(header.ok()) << chain(header.error());
+  EXPECT_EQ(header->status, EvalStatus::Success);
+  EXPECT_FALSE(header->samples.has_value() && !header->samples->empty());
+  ASSERT_TRUE(header->results.has_value());
+
+  auto whole = read_log(name);
+  ASSERT_TRUE(whole.ok()) << chain(whole.error());
+  ASSERT_TRUE(whole->samples.has_value());
+  ASSERT_EQ(whole->samples->size(), 1u);
+  EXPECT_FALSE(whole->samples->front().events.empty());
+  EXPECT_EQ(whole->eval.task, header->eval.task);
+
+  // The call shapes, and failures as Python errors.
+  run("_real_read = vlog.read_eval_log\n"
+      "def _rec(*args):\n    calls.append(args)\n    raise OSError('gone')\n"
+      "vlog.read_eval_log = _rec\n");
+  auto h = read_log_header("x_1.eval");
+  auto w = read_log("x_1.eval");
+  run("vlog.read_eval_log = lambda *args: O(status='finished')\n");
+  auto odd = read_log("x_1.eval");
+  run("vlog.read_eval_log = _real_read\n");
+  ASSERT_FALSE(h.ok());
+  ASSERT_FALSE(w.ok());
+  EXPECT_EQ(chain(w.error()), "OSError: gone");
+  EXPECT_EQ(calls(), "[('x_1.eval', True), ('x_1.eval',)]");
+  ASSERT_FALSE(odd.ok());
+  EXPECT_TRUE(odd.error().is<Error::Py>());
+}
+
 using LogIdTest = py::testing::PyTest;
 
 TEST_F(LogIdTest, LogIdRule) {
