@@ -82,7 +82,7 @@ def test_missing_companion_package_shows_the_import_error_plain(tmp_path):
     values = dict(rows(r.stdout))
     error = "ModuleNotFoundError: No module named 'vesk_inspect'"
     for label in ("vesk_inspect version", "vesk_inspect path", "inspect_ai version", "inspect_ai path"):
-        assert values[label] == error, values
+        assert shown_as(values[label], error), values
 
 
 def test_missing_log_directory_config_env_and_profile(tmp_path):
@@ -95,11 +95,11 @@ def test_missing_log_directory_config_env_and_profile(tmp_path):
     assert values["Active profile"] == ""
     r = run(["status", "--log-dir", "nothere"], tmp_path)
     assert dict(rows(r.stdout))["Log dir"] == GREY + "nothere" + NOCOLOR
-    # A file where the directory should be is an error of another kind: bright red.
+    # A path through a plain file fails in another way: bright red.
     (tmp_path / "afile").write_text("")
-    r = run(["status", "--log-dir", "afile"], tmp_path)
+    r = run(["status", "--log-dir", "afile/logs"], tmp_path)
     value = dict(rows(r.stdout))["Log dir"]
-    assert value.startswith(RED) and value.endswith(NOCOLOR), value
+    assert value == RED + "Not a directory (os error 20)" + NOCOLOR, value
 
 
 def test_table_is_cut_to_60_columns_when_no_stream_is_a_terminal(tmp_path):
