@@ -115,10 +115,6 @@ std::string found_text(const toml::node& node) {
   }
 }
 
-struct Invalid {
-  std::string message;
-};
-
 std::string wrong_type(std::string_view text, const toml::node& node, std::string_view expected) {
   return report(text, node.source(), fmt::format("invalid type: {}, expected {}", found_text(node), expected));
 }
