@@ -47,7 +47,10 @@ struct BasicNode {
   };
   std::variant<Span, Event> value;
 
+  // The span, or null for an event node; the non-const form lets the caller walk it in place.
   const Span* span() const { return std::get_if<Span>(&value); }
+  Span* span() { return std::get_if<Span>(&value); }
+  // The event, or null for a span node.
   const E* event() const {
     auto* e = std::get_if<Event>(&value);
     return e ? e->event : nullptr;
