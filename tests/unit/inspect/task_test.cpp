@@ -113,6 +113,8 @@ TEST(TaskInfo, FullNameAndDescription) {
     t.attribs["description"] = c.value;
     EXPECT_EQ(t.get_description(), c.text);
   }
+  EXPECT_EQ(debug::compact(t),
+            "TaskInfo { file: \"tasks/hello.py\", name: \"hello\", attribs: {\"description\": Str(\"Says\\nhi\")} }");
 }
 
 TEST_F(TaskCompanionTest, ListsTasksWithDocstrings) {
