@@ -116,12 +116,13 @@ def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
     t = term_factory(review_command(log_dir))
-    screen = t.wait_text("Logs")
+    screen = t.wait_text("Vesk - Logs")
     assert "MARKER-BEFORE-RUN" not in screen  # the interface has the whole (alternate) screen
-    assert screen.splitlines()[0].index("Logs") == (120 - 4) // 2  # the title bar is centred
+    assert screen.splitlines()[0].index("Vesk - Logs") == (120 - 11) // 2  # the title bar is centred
     # A resized terminal is drawn again at its new size.
     t.tmux("resize-window", "-x", "60", "-y", "20")
-    t.wait_for(lambda s: s.splitlines() and s.splitlines()[0].find("Logs") == (60 - 4) // 2, "the title centred at 60")
+    t.wait_for(lambda s: s.splitlines() and s.splitlines()[0].find("Vesk - Logs") == (60 - 11) // 2,
+               "the title centred at 60")
     t.keys("`")
     t.wait_text("Debug Console")
     t.keys("q")
@@ -205,11 +206,12 @@ def test_missing_log_dir_is_reported_without_opening_the_interface(tmp_path, arg
 
 @pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
 def test_log_dir_found_upward_and_from_the_environment(term_factory, tmp_path):
-    # INSPECT_LOG_DIR names the directory shown by the logs screen, canonical.
+    # INSPECT_LOG_DIR names the directory shown by the logs screen, canonical (and relative to
+    # the working directory, which holds it).
     (tmp_path / "real").mkdir()
     (tmp_path / "link").symlink_to(tmp_path / "real")
     t = term_factory(f"INSPECT_LOG_DIR=link {shlex.quote(VESK_BIN)} review")
-    t.wait_text(str(tmp_path / "real"))
+    t.wait_text("Log dir real ")
     t.keys("q")
     assert t.wait_exit() == 0
 

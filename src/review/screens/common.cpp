@@ -1,0 +1,44 @@
+#include "review/screens/common.hpp"
+
+#include <string>
+
+namespace vesk::review::screens::common {
+
+using inspect::log::EvalStatus;
+using tuifw::BaseColor;
+using tuifw::Color;
+using tuifw::ColorStyle;
+using tuifw::ColorType;
+using tuifw::Effect;
+using tuifw::Style;
+
+std::optional<std::string_view> run_type(const inspect::log::EvalLog& log) {
+  constexpr std::string_view prefix = "type:";
+  if (!log.eval.tags) return std::nullopt;
+  for (const auto& tag : *log.eval.tags) {
+    std::string_view t = tag;
+    if (t.size() >= prefix.size() && t.starts_with(prefix)) return t.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+tuifw::StyledString StyledEvalLog::styled_status(const inspect::log::EvalLog& log) {
+  std::string word(inspect::log::text(log.status));
+  switch (log.status) {
+    case EvalStatus::Success:
+      return tuifw::StyledString::styled(std::move(word), Style::none());
+    case EvalStatus::Error:
+      return tuifw::StyledString::styled(
+          std::move(word), Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Red))), Effect::Dim));
+    case EvalStatus::Started:
+    case EvalStatus::Cancelled:
+      break;
+  }
+  return tuifw::StyledString::styled(std::move(word), Effect::Dim);
+}
+
+tuifw::StyledString StyledEvalLog::styled_run_type(const inspect::log::EvalLog& log) {
+  return tuifw::StyledString::styled(std::string(run_type(log).value_or("")), Effect::Dim);
+}
+
+}  // namespace vesk::review::screens::common

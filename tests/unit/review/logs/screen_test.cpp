@@ -1,0 +1,275 @@
+// GCC 12 warns falsely about moving variants that hold containers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The logs screen over real logs (copied from the shared fixtures into a temporary
+// directory), driven through the test harness: rows, sort and filter dialogs, refresh,
+// opening a log, and the footer.
+#include "review/screens/logs/screen.hpp"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "logger/logger.hpp"
+#include "py/py.hpp"
+#include "review/app.hpp"
+#include "review/theme.hpp"
+#include "tuifw/harness.hpp"
+#include "tuifw/log_buffer.hpp"
+
+namespace vesk::review::screens::logs {
+namespace {
+
+namespace fs = std::filesystem;
+using screen::LogsScreen;
+using screen::LogsSort;
+using tuifw::Harness;
+using tuifw::Key;
+
+const char* const kPopularityOk = "test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json";
+const char* const kPopularityError = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json";
+const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json";
+const char* const kPopularity = "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json";
+const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";
+
+fs::path fixtures() {
+  const char* dir = std::getenv("VESK_FIXTURES");
+  return dir ? fs::path(dir) : fs::path();
+}
+
+class LogsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+    auto started = py::start();
+    ASSERT_TRUE(started.ok()) << started.error().display();
+    char tmpl[] = "/tmp/vesk-logs-screen-XXXXXX";
+    dir_ = fs::canonical(::mkdtemp(tmpl));
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  void add(const char* fixture) { fs::copy_file(fixtures() / fixture, dir_ / fs::path(fixture).filename()); }
+
+  // The application over the directory, drawn at 130 x 24.
+  Harness& open() {
+    h_ = std::make_unique<Harness>(tuifw::Vec2{130, 24});
+    h_->root().set_theme(theme::theme());
+    h_->root().add_fullscreen_layer(std::make_unique<app::view::AppView>(dir_.string(), false));
+    h_->render();
+    return *h_;
+  }
+  LogsScreen& screen() {
+    LogsScreen* s = nullptr;
+    app::App::with_screen<LogsScreen>(h_->root(), app::AppScreen::Logs, [&](LogsScreen& x) { s = &x; });
+    return *s;
+  }
+  // The task ids of the rows, in display order.
+  std::vector<std::string> rows() {
+    const auto& table = screen().logs_view().table();
+    std::vector<std::string> out;
+    for (auto i : *table.order()) out.push_back(table.items()[i].eval.task_id.substr(0, 4));
+    return out;
+  }
+  std::string selected() {
+    const auto* log = screen().logs_view().table().selected();
+    return log ? log->eval.task_id.substr(0, 4) : "";
+  }
+  std::string footer() { return screen().footer().text().source(); }
+
+  fs::path dir_;
+  std::unique_ptr<Harness> h_;
+};
+
+TEST_F(LogsScreenTest, ShowsEveryListedLogNewestFirst) {
+  for (auto f : {kPopularityOk, kPopularityError, kNoSamples, kPopularity, kSecurity}) add(f);
+  auto& h = open();
+  EXPECT_EQ(h.row(0).find("Vesk - Logs") != std::string::npos, true);
+  // Created descending; the two logs with the same creation time keep their listing order.
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "RtTe", "TtTe", "5EAm", "5EAm"}));
+  const std::string screen = h.screen();
+  for (auto text : {"│ Id ", "Task", "Type", "Status", "Model", "Dataset", "Score", "Samples", "Created"})
+    EXPECT_NE(screen.find(text), std::string::npos) << text;
+  const std::string first = h.row(4);
+  for (auto text : {"RG8K", "security_guide", "success", "openai/gpt-4o-mini", "1.0000", "3", "ago"})
+    EXPECT_NE(first.find(text), std::string::npos) << text << " in " << first;
+  EXPECT_NE(h.row(7).find("error"), std::string::npos);
+  EXPECT_NE(h.row(5).find("0.6667"), std::string::npos);
+  EXPECT_EQ(selected(), "RG8K");
+  // The directory lies outside the working directory: shown in full.
+  EXPECT_EQ(footer(), "Log dir " + dir_.string());
+  EXPECT_NE(h.row(23).find("? help"), std::string::npos);
+}
+
+TEST_F(LogsScreenTest, EmptyDirectoryShowsTheEmptyMessageAndNothingToFilter) {
+  auto& h = open();
+  const auto at = h.find("Nothing to review (r to refresh)");
+  ASSERT_TRUE(at);
+  EXPECT_TRUE(h.style_at(*at).effects.has(tuifw::Effect::Italic));
+  EXPECT_TRUE(h.style_at(*at).effects.has(tuifw::Effect::Dim));
+  const tuifw::Vec2 r{at->x + 19, at->y};
+  EXPECT_EQ(h.style_at(r).front, tuifw::Color::light(tuifw::BaseColor::Cyan));
+  EXPECT_FALSE(h.style_at(r).effects.has(tuifw::Effect::Dim));
+  h.chars("f");
+  EXPECT_TRUE(h.find("Nothing to filter."));
+  h.key(Key::Esc);
+  EXPECT_EQ(h.root().layer_count(), 1u);
+}
+
+TEST_F(LogsScreenTest, SortDialogChoosesAndTogglesTheColumn) {
+  for (auto f : {kPopularityOk, kNoSamples, kSecurity}) add(f);
+  auto& h = open();
+  h.chars("s");
+  ASSERT_EQ(h.root().layer_count(), 2u);
+  EXPECT_TRUE(h.find("Created (toggle)"));
+  EXPECT_TRUE(h.find("Number of samples"));
+  EXPECT_FALSE(h.find("Task (toggle)"));
+  // Closing keys change nothing.
+  for (auto close : {"q", "Q"}) {
+    h.chars(close);
+    EXPECT_EQ(h.root().layer_count(), 1u);
+    h.chars("s");
+  }
+  h.key(Key::Esc);
+  EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Descending, view::Col::Created}));
+
+  h.chars("sc");  // the same column: ascending
+  EXPECT_EQ(h.root().layer_count(), 1u);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"5EAm", "TtTe", "RG8K"}));
+  h.chars("sc");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
+
+  h.chars("st");  // another column: Task ascending
+  EXPECT_EQ(rows(), (std::vector<std::string>{"5EAm", "RG8K", "TtTe"}));  // popularity, security_guide, testtaskname
+  h.chars("s");
+  EXPECT_TRUE(h.find("Task (toggle)"));
+  h.chars("t");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"TtTe", "RG8K", "5EAm"}));
+
+  h.chars("sr");  // Score starts descending: 1.0, 0.6667, 0
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
+  EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Descending, view::Col::Score}));
+}
+
+TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
+  for (auto f : {kPopularityOk, kPopularityError, kNoSamples, kPopularity, kSecurity}) add(f);
+  auto& h = open();
+  h.key(Key::Down);  // RtTe: popularity, cancelled
+  EXPECT_EQ(selected(), "RtTe");
+  h.chars("f");
+  ASSERT_EQ(h.root().layer_count(), 2u);
+  EXPECT_TRUE(h.find("Task     popularity"));
+  EXPECT_TRUE(h.find("Type     <empty>"));
+  EXPECT_TRUE(h.find("Status   cancelled"));
+  EXPECT_TRUE(h.find("Clear filter"));
+  h.chars("s");
+  EXPECT_EQ(h.root().layer_count(), 1u);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe", "TtTe"}));
+  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Status cancelled");
+  EXPECT_EQ(selected(), "RtTe");  // the selected log is still listed
+
+  h.chars("ft");  // adds the task, keeps the status
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe"}));
+  EXPECT_EQ(screen().logs_view().filter(), (view::Filter{.task = "popularity", .status = "cancelled"}));
+  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Task popularity | Status cancelled");
+  const auto sep = h.find(" | ");
+  ASSERT_TRUE(sep);
+  EXPECT_EQ(h.style_at({sep->x + 1, sep->y}).front, tuifw::Color::light(tuifw::BaseColor::Black));
+
+  h.chars("fq");  // closes without a change
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe"}));
+  h.chars("fc");
+  EXPECT_EQ(rows().size(), 5u);
+  EXPECT_EQ(screen().logs_view().filter(), std::nullopt);
+  EXPECT_EQ(footer(), "Log dir " + dir_.string());
+}
+
+TEST_F(LogsScreenTest, FilterLineShowsEmptyValues) {
+  EXPECT_EQ(LogsScreen::fmt_filter("/elsewhere", view::Filter{.model = ""}).source(),
+            "Log dir /elsewhere | Model <empty>");
+  EXPECT_EQ(LogsScreen::fmt_filter("/elsewhere", view::Filter{}).source(), "Log dir /elsewhere | ");
+}
+
+TEST_F(LogsScreenTest, LogDirIsShownRelativeToTheWorkingDirectory) {
+  const fs::path old = fs::current_path();
+  fs::current_path(dir_);
+  fs::create_directory(dir_ / "sub");
+  EXPECT_EQ(LogsScreen::fmt_log_dir(dir_.string()).source(), "Log dir ");
+  EXPECT_EQ(LogsScreen::fmt_log_dir((dir_ / "sub").string()).source(), "Log dir sub");
+  EXPECT_EQ(LogsScreen::fmt_log_dir(dir_.string() + "sub").source(), "Log dir " + dir_.string() + "sub");
+  const auto line = LogsScreen::fmt_log_dir((dir_ / "sub").string());
+  EXPECT_EQ(line.spans().at(0).style, tuifw::Style(tuifw::Effect::Dim));
+  EXPECT_EQ(line.spans().at(1).style,
+            tuifw::Style(tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Yellow)))));
+  fs::current_path(old);
+}
+
+TEST_F(LogsScreenTest, RefreshShowsAStatusUntilTheReloadAndKeepsTheSelection) {
+  for (auto f : {kNoSamples, kPopularityOk}) add(f);
+  auto& h = open();
+  h.key(Key::Down);
+  EXPECT_EQ(selected(), "5EAm");
+  add(kSecurity);  // newest: sorts first
+  h.chars("r");
+  EXPECT_TRUE(h.find("Refreshing..."));
+  EXPECT_EQ(rows().size(), 2u);  // not reloaded in the turn of the key press
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (h.root().layer_count() > 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    h.render();
+  }
+  ASSERT_EQ(h.root().layer_count(), 1u);
+  EXPECT_FALSE(h.find("Refreshing..."));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
+  EXPECT_EQ(selected(), "5EAm");
+}
+
+TEST_F(LogsScreenTest, UnreadableHeaderIsLeftOutAndLogged) {
+  (void)logger::init(false);
+  logger::use_tui();
+  add(kSecurity);
+  const fs::path broken = dir_ / "2024-01-01T00-00-00+00-00_broken_AAAA.json";
+  std::ofstream(broken) << R"({"version": 2, "status": "bogus"})";
+  auto& h = open();
+  logger::use_default();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K"}));
+  EXPECT_FALSE(screen().logs_view().showing_error());
+  const std::string name = "Reading file://" + broken.string() + ": ";
+  const bool logged = tuifw::LogBuffer::global().with_records([&](const auto& records) {
+    for (const auto& r : records)
+      if (r.level == tuifw::LogLevel::Error && r.message.rfind(name, 0) == 0) return true;
+    return false;
+  });
+  EXPECT_TRUE(logged);
+  (void)h;
+}
+
+TEST_F(LogsScreenTest, EnterOpensTheLogScreenAndQBacksOut) {
+  for (auto f : {kNoSamples, kSecurity}) add(f);
+  auto& h = open();
+  h.key(Key::Down);
+  h.key(Key::Enter);
+  auto* view = h.root().find_layer_from_back<app::view::AppView>(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->history().back(), app::AppScreen::Log);
+  h.chars("q");
+  EXPECT_EQ(view->history().back(), app::AppScreen::Logs);
+  EXPECT_EQ(selected(), "TtTe");
+  h.chars("?");
+  EXPECT_TRUE(h.find("Help - Logs"));
+  EXPECT_TRUE(h.find("Open log"));
+  h.chars("q");
+  EXPECT_TRUE(h.root().is_running());
+  h.chars("q");
+  EXPECT_FALSE(h.root().is_running());
+}
+
+}  // namespace
+}  // namespace vesk::review::screens::logs
