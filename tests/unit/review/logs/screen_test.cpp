@@ -158,6 +158,19 @@ TEST_F(LogsScreenTest, SortDialogChoosesAndTogglesTheColumn) {
   EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Descending, view::Col::Score}));
 }
 
+TEST_F(LogsScreenTest, TitlePressSortsByThatColumn) {
+  for (auto f : {kPopularityOk, kNoSamples, kSecurity}) add(f);
+  auto& h = open();
+  const auto score = h.find("Score");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->y, 2u);  // the table's title row, under the screen's title bar
+  h.click(*score);
+  EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Descending, view::Col::Score}));
+  EXPECT_TRUE(h.find("Score ↑"));
+  h.click(*h.find("Task"));
+  EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Ascending, view::Col::Task}));
+}
+
 TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
   for (auto f : {kPopularityOk, kPopularityError, kNoSamples, kPopularity, kSecurity}) add(f);
   auto& h = open();
