@@ -7,6 +7,7 @@ import json
 import os
 import shlex
 import shutil
+import subprocess
 from pathlib import Path
 
 import pytest
@@ -142,3 +143,21 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
     t.keys("q")
     assert t.wait_exit() == 0
     assert t.stderr() == ""
+
+
+def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
+    # Without the companion package on the search path, listing fails with a Python error: the
+    # interpreter writes it to standard error, the screen names the failure.
+    clean = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+    probe = subprocess.run(["/usr/bin/python3", "-c", "import vesk_inspect"], env=clean, capture_output=True)
+    if probe.returncode == 0:
+        pytest.skip("the companion package is installed for the system's Python")
+    (tmp_path / "logs").mkdir()
+    copy(START[0], tmp_path / "logs")
+    t = term_factory(f"env -u PYTHONPATH {shlex.quote(VESK_BIN)} review --log-dir logs")
+    screen = t.wait_text("Error loading logs:")
+    assert "Log dir logs" in screen
+    assert "Id" not in screen  # the error page replaces the table
+    t.keys("q")
+    assert t.wait_exit() == 0
+    assert "ModuleNotFoundError" in t.stderr()
