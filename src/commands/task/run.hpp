@@ -1,8 +1,11 @@
-// `task run` and the top-level `run`: run one task on one input.
+// `task run` and the top-level `run`: run one task on one input, show the model's output and
+// its scores.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "error/error.hpp"
@@ -23,5 +26,24 @@ struct Args {
 };
 
 error::Status main(Args args);
+
+// ---- framework errors -------------------------------------------------------------------------
+
+// The framework's texts for a missing optional package and for a model client that cannot be
+// initialised, and the names of settings it highlights. In these patterns `\w` stands for the
+// Unicode word characters (letters, digits, combining marks, connector punctuation).
+inline constexpr std::string_view DEP_ERROR_P =
+    R"((?s)PrerequisiteError: \[bold\]ERROR\[/bold\]: ([\w ]+) requires .*?\[bold\]pip install (\w+)\[/bold\])";
+inline constexpr std::string_view CLIENT_INIT_ERROR_P = R"((?s)ERROR: Unable to initialise ([\w ]+) client)";
+inline constexpr std::string_view CLIENT_ENV_P = R"((?s)\[bold\]\[blue\](.+?)\[/blue\]\[/bold\])";
+
+// The short message that replaces a framework error text ("{type}: {str}"), unwrapped, or
+// none when the text is neither a missing-package nor a client-initialisation error.
+std::optional<std::string> framework_error_message(std::string_view text);
+
+// The error a run ends with: a Python error whose text is one of the framework errors above
+// becomes a message wrapped to the terminal width (60 columns when unknown); every other error
+// is returned unchanged.
+Error rewrite_run_error(Error error);
 
 }  // namespace vesk::commands::task::run
