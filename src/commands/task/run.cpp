@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <stdexcept>
+#include <variant>
 
 #include <pcre2.h>
 
-#include "py/exception.hpp"
+#include "inspect/json/json.hpp"
 #include "term/size.hpp"
+#include "term/style.hpp"
 #include "util/util.hpp"
 
 namespace vesk::commands::task::run {
@@ -151,7 +153,152 @@ Error rewrite_run_error(Error error) {
                                        [](std::string_view line) { return std::string(line); }));
 }
 
-// ---- the command ------------------------------------------------------------------------------
+// ---- result text ------------------------------------------------------------------------------
+
+namespace {
+
+std::string paint_lines(std::string_view text, std::size_t width, const term::Style& style) {
+  return util::wrap_map(text, width, [&](std::string_view line) { return style.paint(line); });
+}
+
+term::Style dim_italic() {
+  term::Style s = term::dim();
+  s.italic = true;
+  return s;
+}
+
+// A heading line in dim, then "key: value" lines unstyled.
+class Block {
+ public:
+  explicit Block(std::string_view heading) : text_(term::dim(heading)) {}
+  Block& line(std::string_view key, std::string_view value) {
+    text_ += '\n';
+    text_ += key;
+    text_ += ": ";
+    text_ += value;
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string content_text(const inspect::model::ContentText& c) { return wrapped_output(c.text); }
+
+std::string content_text(const inspect::model::ContentReasoning& c) {
+  Block b("Reasoning");
+  if (!c.reasoning.empty()) b.line("reasoning", c.redacted ? "[REDACTED]" : c.reasoning);
+  if (c.summary && !c.summary->empty()) b.line("summary", *c.summary);
+  if (c.signature && !c.signature->empty()) b.line("signature", *c.signature);
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentImage& c) {
+  return Block("Image").line("image", c.image).line("detail", c.detail).str();
+}
+
+std::string content_text(const inspect::model::ContentAudio& c) {
+  return Block("Audio").line("audio", c.audio).line("format", c.format).str();
+}
+
+std::string content_text(const inspect::model::ContentVideo& c) {
+  return Block("Video").line("video", c.video).line("format", c.format).str();
+}
+
+std::string content_text(const inspect::model::ContentData& c) {
+  Block b("Data");
+  for (const auto& [key, value] : c.data) b.line(key, inspect::json::text(value));
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentToolUse& c) {
+  Block b("Tool use");
+  b.line("tool_type", c.tool_type).line("id", c.id).line("name", c.name);
+  if (c.context) b.line("context", *c.context);
+  b.line("arguments", c.arguments).line("result", c.result);
+  if (c.error) b.line("error", *c.error);
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentDocument& c) {
+  return Block("Document")
+      .line("document", c.document)
+      .line("filename", c.filename)
+      .line("mime_type", c.mime_type)
+      .str();
+}
+
+}  // namespace
+
+std::string wrapped_output(std::string_view text) {
+  return paint_lines(text, term::prompt_width(), term::fg(term::Color::Yellow));
+}
+
+std::string to_dialog_info(const inspect::scorer::Score& score) {
+  std::string value = inspect::scorer::text(score.value);
+  std::string out;
+  if (value == "C") out = term::fg(term::Color::Cyan).paint("Correct");
+  else if (value == "I") out = term::fg(term::Color::Red).paint("Incorrect");
+  else out = term::dim(value);
+  if (score.explanation) {
+    out += '\n';
+    out += paint_lines(*score.explanation, term::prompt_width(), dim_italic());
+  }
+  return out;
+}
+
+std::string to_dialog_info(const inspect::model::Content& content) {
+  return std::visit([](const auto& part) { return content_text(part); },
+                    static_cast<const inspect::model::Content::variant&>(content));
+}
+
+std::string to_dialog_info(const inspect::model::ModelOutput& output) {
+  std::string out;
+  for (std::size_t i = 0; i < output.choices.size(); ++i) {
+    if (i) out += "\n\n";
+    const auto& content = output.choices[i].message.base.content;
+    if (const auto* text = std::get_if<std::string>(&content)) {
+      out += wrapped_output(*text);
+      continue;
+    }
+    const auto& parts = std::get<std::vector<inspect::model::Content>>(content);
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+      if (j) out += "\n\n";
+      out += to_dialog_info(parts[j]);
+    }
+  }
+  return out;
+}
+
+// ---- the dialog -------------------------------------------------------------------------------
+
+std::string input_placeholder(const std::optional<py::Docstring>& doc) {
+  if (!doc) return "";
+  const auto& params = doc->params;
+  if (params.size() == 1 && (!params[0].type_name || *params[0].type_name == "str"))
+    return params[0].description ? *params[0].description : params[0].arg_name;
+  std::string out;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i) out += '\n';
+    out += params[i].arg_name;
+    if (params[i].description) out += ": " + *params[i].description;
+  }
+  return out;
+}
+
+std::vector<std::string> additional_options(const Args& args, bool has_target) {
+  auto joined = [](const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + values[i];
+    return out;
+  };
+  std::vector<std::string> out;
+  if (args.score && !has_target) out.emplace_back("Output will be scored");
+  if (!args.task_args.empty()) out.push_back("Task args: " + joined(args.task_args));
+  if (!args.tags.empty()) out.push_back("Tags: " + joined(args.tags));
+  return out;
+}
 
 error::Status main(Args) {
   return Error::general("'vesk task run' is not available yet");

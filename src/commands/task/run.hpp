@@ -8,7 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog/dialog.hpp"
 #include "error/error.hpp"
+#include "inspect/model/content.hpp"
+#include "inspect/model/model_output.hpp"
+#include "inspect/scorer/score.hpp"
+#include "py/value.hpp"
 
 namespace vesk::commands::task::run {
 
@@ -25,7 +30,26 @@ struct Args {
   bool yes = false;
 };
 
+// Runs the dialog and ends it with its closing line; `--yes` without `--input` fails at once.
 error::Status main(Args args);
+
+// The placeholder of the input prompt, from the task's docstring: the one text parameter's
+// description (or name), else one "{name}: {description}" line per parameter.
+std::string input_placeholder(const std::optional<py::Docstring>& doc);
+
+// The lines of "Additional options:", in order.
+std::vector<std::string> additional_options(const Args& args, bool has_target);
+
+// ---- result text ------------------------------------------------------------------------------
+
+// Text wrapped to the prompt width, each line yellow.
+std::string wrapped_output(std::string_view text);
+
+// The text of a score ("Correct", "Incorrect" or the value, then its explanation), of one
+// content part, and of a model output (its choices separated by blank lines).
+std::string to_dialog_info(const inspect::scorer::Score& score);
+std::string to_dialog_info(const inspect::model::Content& content);
+std::string to_dialog_info(const inspect::model::ModelOutput& output);
 
 // ---- framework errors -------------------------------------------------------------------------
 
