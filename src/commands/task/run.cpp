@@ -1,12 +1,21 @@
 #include "commands/task/run.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <variant>
 
 #include <pcre2.h>
 
+#include "commands/task/common.hpp"
 #include "inspect/json/json.hpp"
+#include "inspect/log/access.hpp"
+#include "inspect/log/eval_log.hpp"
+#include "inspect/task/task.hpp"
+#include "prompt/prompt.hpp"
+#include "prompt/spinner.hpp"
+#include "py/py.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
 #include "util/util.hpp"
@@ -300,8 +309,139 @@ std::vector<std::string> additional_options(const Args& args, bool has_target) {
   return out;
 }
 
-error::Status main(Args) {
-  return Error::general("'vesk task run' is not available yet");
+namespace {
+
+// Every piece of `text` between line breaks dim, also the empty ones.
+std::string dim_pieces(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    out += term::dim(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    start = nl + 1;
+  }
+}
+
+// The log directory handed to the framework. One that cannot be resolved is none, except a
+// directory that the user named (option or environment) and that does not exist yet: the
+// framework creates it, so the log goes where the user asked.
+std::optional<std::string> run_log_dir(const std::optional<std::string>& option) {
+  std::optional<std::filesystem::path> given;
+  if (option) given = *option;
+  auto resolved = inspect::log::resolve_log_dir(given);
+  if (resolved.ok()) return std::move(resolved).value();
+  if (!resolved.error().is_io_kind(error::IoKind::NotFound)) return std::nullopt;
+  if (option) return option;
+  if (auto dir = util::env_var("INSPECT_LOG_DIR")) return dir;
+  if (auto dir = util::env_var("VESK_LOG")) return dir;
+  return std::nullopt;
+}
+
+error::Status show_result(const inspect::task::TaskResult& result) {
+  const auto& log = result.log;
+  switch (log.status) {
+    case inspect::log::EvalStatus::Success: {
+      // A log without a sample ends the dialog with a message instead of showing nothing.
+      const auto& sample = *VESK_TRY(result.sample());
+      if (sample.output.choices.empty()) {
+        VESK_TRY(prompt::error("ERROR: model returned an empty response - does the solver call generate()?"));
+      } else {
+        VESK_TRY(prompt::info("Output:\n\n" + to_dialog_info(sample.output)));
+      }
+      if (sample.scores && !sample.scores->empty()) {
+        std::string scores;
+        for (const auto& [name, score] : *sample.scores) {
+          if (!scores.empty()) scores += "\n\n";
+          scores += to_dialog_info(score);
+        }
+        VESK_TRY(prompt::remark("Score:\n\n" + scores));
+      }
+      return {};
+    }
+    case inspect::log::EvalStatus::Error: {
+      std::string message = log.error ? log.error->message : "The run failed, but its log holds no error message.";
+      VESK_TRY(prompt::error(paint_lines(message, term::prompt_width(), term::bright(term::Color::Red))));
+      return Error::failed();
+    }
+    default:
+      VESK_TRY(prompt::error("Unexpected log status: " + std::string(inspect::log::text(log.status))));
+      return Error::failed();
+  }
+}
+
+}  // namespace
+
+Result<dialog::DialogResult> run_dialog(const Args& args) {
+  VESK_TRY(prompt::intro(term::bold("Run task")));
+  VESK_TRY(py::start());
+  py::LockScope lock;
+
+  TaskInfo task = VESK_TRY(select_task_impl(args.task, args.path, args.yes, true));
+  std::optional<py::Docstring> doc = VESK_TRY(inspect::task::get_task_doc(task));
+
+  std::optional<std::string> description;
+  if (doc && doc->short_description) description = doc->short_description;
+  else description = task.get_description();
+  if (description) {
+    std::size_t width = std::min<std::size_t>(term::prompt_width(), 72);
+    VESK_TRY(prompt::remark("Description:\n" + util::wrap_map(*description, width, [](std::string_view line) {
+                              return line.empty() ? std::string() : term::dim(line);
+                            })));
+  }
+
+  std::string input;
+  if (args.input) {
+    input = *args.input;
+    VESK_TRY(prompt::step("Input:\n" + dim_pieces(input)));
+  } else {
+    input = VESK_TRY(prompt::Input("Input:").multiline().required(true).placeholder(input_placeholder(doc)).interact());
+  }
+
+  std::optional<std::string> target;
+  if (args.target) {
+    target = args.target;
+    VESK_TRY(prompt::step("Target:\n" + term::dim(*target)));
+  } else if (args.yes) {
+    VESK_TRY(prompt::step("Target:\n" + term::dim("None")));
+  } else {
+    std::string placeholder;
+    if (doc && doc->returns && doc->returns->description) placeholder = *doc->returns->description;
+    std::string answer = VESK_TRY(
+        prompt::Input("Target (optional):").required(false).placeholder(placeholder).default_input("None ").interact());
+    if (answer != "None ") target = std::move(answer);
+  }
+
+  std::optional<std::string> model = VESK_TRY(select_model_dialog(args.model, args.yes));
+
+  auto options = additional_options(args, target.has_value());
+  if (!options.empty()) VESK_TRY(prompt::step("Additional options:\n" + list_value(options)));
+
+  if (!args.yes) {
+    bool go = VESK_TRY(prompt::Confirm("You are about to run " + term::bright(term::Color::Cyan).paint(task.name) +
+                                       ". Continue?")
+                           .initial_value(true)
+                           .interact());
+    if (!go) return Error::canceled();
+  }
+
+  std::optional<std::string> log_dir = run_log_dir(args.log_dir);
+  if (!target && args.score) target = std::string();
+
+  prompt::Spinner spinner;
+  spinner.start("Running " + task.name);
+  auto result = inspect::task::run_task(task.get_full_name(), input, args.task_args, model, target, log_dir,
+                                        args.tags);
+  spinner.clear();
+  if (!result.ok()) return rewrite_run_error(std::move(result).error());
+  VESK_TRY(show_result(result.value()));
+  return dialog::DialogResult{};
+}
+
+error::Status main(Args args) {
+  if (args.yes && !args.input) return Error::general("--input required with --yes");
+  return dialog::handle_dialog_result(run_dialog(args));
 }
 
 }  // namespace vesk::commands::task::run

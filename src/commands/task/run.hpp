@@ -33,6 +33,10 @@ struct Args {
 // Runs the dialog and ends it with its closing line; `--yes` without `--input` fails at once.
 error::Status main(Args args);
 
+// The dialog: choose the task, ask for what the options leave open, confirm, run the task
+// under a spinner and show its output and scores.
+Result<dialog::DialogResult> run_dialog(const Args& args);
+
 // The placeholder of the input prompt, from the task's docstring: the one text parameter's
 // description (or name), else one "{name}: {description}" line per parameter.
 std::string input_placeholder(const std::optional<py::Docstring>& doc);
