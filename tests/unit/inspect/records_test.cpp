@@ -230,6 +230,26 @@ TEST_F(PyTest, TextFormsOfRecords) {
   EXPECT_EQ(model::text(model::StopReason::ContentFilter), "content_filter");
   EXPECT_EQ(log::text(log::SampleId(std::string("a"))), "a");
 
+  auto change = py::extract<json::JsonChange>(eval("O(op='add', path='/a', from_=None, value=1, replaced=None)").get());
+  ASSERT_TRUE(change.ok()) << chain(change.error());
+  EXPECT_EQ(debug::compact(*change),
+            "JsonChange { op: Add, path: \"/a\", from_location: None, value: Int(1), replaced: None }");
+
+  auto base = py::extract<event::BaseEvent>(eval("base(uuid='u1')").get());
+  ASSERT_TRUE(base.ok()) << chain(base.error());
+  EXPECT_EQ(debug::pretty(*base),
+            "BaseEvent {\n"
+            "    event_name: \"info\",\n"
+            "    uuid: Some(\n"
+            "        \"u1\",\n"
+            "    ),\n"
+            "    span_id: None,\n"
+            "    timestamp: EpochMillis(2024-05-01T12:00:00Z),\n"
+            "    working_start: 0.5,\n"
+            "    metadata: None,\n"
+            "    pending: None,\n"
+            "}");
+
   auto image = py::extract<model::Content>(eval("image()").get());
   ASSERT_TRUE(image.ok());
   EXPECT_EQ(debug::pretty(*image),
