@@ -5,6 +5,7 @@
 // order of alternatives, and the chain of field errors of a malformed object.
 #include <string>
 
+#include "inspect/dataset/sample.hpp"
 #include "inspect/event/event.hpp"
 #include "inspect/json/json.hpp"
 #include "inspect/log/eval_log.hpp"
@@ -191,6 +192,45 @@ const Case kCases[] = {
     {"tool params flag", read_as<tool::ToolParams>, "O(properties={}, required=[], additionalProperties=None)",
      "err: TypeError: failed to extract field ToolParams.additional_properties <- TypeError: 'NoneType' object cannot be cast as 'bool'"},
     {"score without answer", read_as<scorer::Score>, "O(value=1)", "err: AttributeError: 'O' object has no attribute 'answer'"},
+    // ---- edges of the larger records ----
+    {"dataset sample choices text", read_as<dataset::Sample>,
+     "O(input='q', choices='abc', target='a', id=None, metadata=None)",
+     "err: TypeError: failed to extract field Sample.choices <- TypeError: 'str' object cannot be extracted as a list"},
+    {"sandbox event", read_as<event::Event>,
+     "O(action='read_file', cmd=None, options=None, file=None, input=None, result=None, output=None, **base('sandbox').__dict__)",
+     "ok: Sandbox(SandboxEvent { base: BaseEvent { event_name: \"sandbox\", uuid: None, span_id: None, timestamp: EpochMillis(2024-05-01T12:00:00Z), working_start: 0.5, metadata: None, pending: None }, action: ReadFile, cmd: None, options: None, file: None, input: None, result: None, output: None })"},
+    {"sandbox result out of range", read_as<event::Event>,
+     "O(action='exec', cmd=None, options={'a': [1]}, file=None, input=None, result=70000, output=None, **base('sandbox').__dict__)",
+     "err: OverflowError: out of range integral type conversion attempted"},
+    {"span begin without parent", read_as<event::Event>, "O(id='s', type=None, name='n', **base('span_begin').__dict__)",
+     "err: AttributeError: 'O' object has no attribute 'parent_id'"},
+    {"store event", read_as<event::Event>, "O(changes=[], **base('store').__dict__)",
+     "ok: Store(StoreEvent { base: BaseEvent { event_name: \"store\", uuid: None, span_id: None, timestamp: EpochMillis(2024-05-01T12:00:00Z), working_start: 0.5, metadata: None, pending: None }, changes: [] })"},
+    {"state changes text", read_as<event::Event>, "O(changes='x', **base('state').__dict__)", "err: TypeError: 'str' object cannot be extracted as a list"},
+    {"score event intermediate", read_as<event::Event>,
+     "O(score=O(value='C', answer=None, explanation=None, metadata=None), target=None, intermediate=None, **base('score').__dict__)", "err: TypeError: 'NoneType' object cannot be cast as 'bool'"},
+    {"truncated as list", read_as<event::Event>,
+     "O(type='function', id='1', function='f', arguments={}, view=None, result='ok', truncated=[100, 20], **base('tool').__dict__)", "err: TypeError: 'list' object cannot be cast as 'tuple'"},
+    {"sample metadata none", read_as<log::EvalSample>,
+     "O(id=1, epoch=1, input='q', target='a', files=None, setup=None, messages=[], "
+     "output=O(model='m', choices=[], completion='', usage=None, time=3, metadata=None, error=None), scores={}, metadata=None)",
+     "err: TypeError: failed to extract field EvalSample.metadata <- TypeError: 'NoneType' object cannot be cast as 'dict'"},
+    {"output stop reason", read_as<model::ModelOutput>,
+     "O(model='m', choices=[O(message=O(id=None, content='a', source=None, metadata=None, tool_calls=None, model=None), "
+     "stop_reason='Stop')], completion='', usage=None, time=None, metadata=None, error=None)",
+     "err: TypeError: failed to extract field ModelOutput.choices <- TypeError: failed to extract field ChatCompletionChoice.stop_reason <- TypeError: unknown stop reason 'Stop'"},
+    {"metric none", read_as<log::EvalResults>,
+     "O(total_samples=1, completed_samples=1, scores=[O(name='s', scorer='s', reducer=None, scored_samples=None, "
+     "unscored_samples=None, params={}, metrics={'accuracy': O(name='accuracy', value=None, params={}, metadata=None)}, "
+     "metadata=None)], metadata=None)",
+     "err: TypeError: failed to extract field EvalResults.scores <- TypeError: failed to extract field EvalScore.metrics <- TypeError: failed to extract field EvalMetric.value <- TypeError: failed to extract enum MetricVal ('Int | Float')\n"
+     "- variant Int (Int): TypeError: failed to extract field MetricVal::Int.0, caused by TypeError: 'NoneType' object cannot be interpreted as an integer\n"
+     "- variant Float (Float): TypeError: failed to extract field MetricVal::Float.0, caused by TypeError: must be real number, not NoneType"},
+    {"log version", read_as<log::EvalLog>, "log(version=65536)",
+     "err: TypeError: failed to extract field EvalLog.version <- OverflowError: out of range integral type conversion attempted"},
+    {"log without reductions", read_as<log::EvalLog>,
+     "O(**{k: v for k, v in log().__dict__.items() if k != 'reductions'})",
+     "err: AttributeError: 'O' object has no attribute 'reductions'"},
 };
 
 TEST_F(PyTest, RecordsReadFromSmallObjects) {
