@@ -13,6 +13,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "term/style.hpp"
 #include "tuifw/log_buffer.hpp"
 
 namespace vesk::logger {
@@ -68,15 +69,9 @@ bool ui_accepts(const Sink& s, Level level, std::string_view target) {
 }
 
 bool stderr_colors(WriteStyle style) {
-  switch (style) {
-    case WriteStyle::Always: return true;
-    case WriteStyle::Never: return false;
-    case WriteStyle::Auto: break;
-  }
-  if (!::isatty(STDERR_FILENO)) return false;
-  if (std::getenv("NO_COLOR")) return false;
-  const char* term = std::getenv("TERM");
-  return term && std::string_view(term) != "dumb";
+  const char* term_name = std::getenv("TERM");
+  const bool accepts = ::isatty(STDERR_FILENO) && term_name && std::string_view(term_name) != "dumb";
+  return line_colors(style, term::colors_enabled(), accepts);
 }
 
 }  // namespace
@@ -90,6 +85,16 @@ std::optional<LevelFilter> parse_level(std::string_view word) {
   if (w == "debug") return LevelFilter::Debug;
   if (w == "trace") return LevelFilter::Trace;
   return std::nullopt;
+}
+
+bool line_colors(WriteStyle style, bool styling_on, bool stderr_accepts) {
+  if (!styling_on) return false;
+  switch (style) {
+    case WriteStyle::Always: return true;
+    case WriteStyle::Never: return false;
+    case WriteStyle::Auto: break;
+  }
+  return stderr_accepts;
 }
 
 WriteStyle parse_write_style(std::string_view word) {

@@ -46,6 +46,11 @@ class Filter {
 std::optional<LevelFilter> parse_level(std::string_view word);
 WriteStyle parse_write_style(std::string_view word);
 
+// Whether log lines carry colour sequences: only when the terminal styling has colour on
+// (NO_COLOR, CLICOLOR and the like, as for every other output), and then as the write style
+// says; the automatic style keeps them when standard error is a terminal that accepts them.
+bool line_colors(WriteStyle style, bool styling_on, bool stderr_accepts);
+
 // One log line: "{time} {LEVEL:<5} {target}: {message}\n"; with `color` the time and target
 // are dim, ERROR bright red, WARN red.
 std::string format_line(std::chrono::system_clock::time_point time, Level level,

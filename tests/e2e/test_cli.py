@@ -13,7 +13,8 @@ def run(args, cwd, env_extra=None, drop=()):
     env = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k not in drop}
     env.pop("INSPECT_LOG_DIR", None)
     env.update(env_extra or {})
-    return subprocess.run([VESK, *args], cwd=cwd, env=env, capture_output=True, text=True, timeout=60)
+    return subprocess.run([VESK, *args], cwd=cwd, env=env, capture_output=True, text=True, timeout=60,
+                          stdin=subprocess.DEVNULL)
 
 
 def subcommands(help_text):
@@ -132,6 +133,19 @@ def test_broken_env_file_stops_start_up(tmp_path):
     assert r.returncode == 1
     assert r.stdout == ""
     assert str(tmp_path / ".env") in r.stderr and "line 2" in r.stderr
+
+
+def test_env_file_fills_only_unset_variables(tmp_path):
+    # The log directory of `review` shows which value won: the file's, or the one already set.
+    (tmp_path / ".env").write_text("INSPECT_LOG_DIR=from-env-file\n")
+    nested = tmp_path / "a" / "b"
+    nested.mkdir(parents=True)
+    r = run(["review"], nested)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr.strip() == "Logs directory 'from-env-file' does not exist"
+    r = run(["review"], nested, {"INSPECT_LOG_DIR": "already-set"})
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr.strip() == "Logs directory 'already-set' does not exist"
 
 
 @pytest.mark.xfail(strict=False, reason="profiles are not applied yet")

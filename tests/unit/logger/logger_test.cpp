@@ -67,6 +67,21 @@ TEST(LogLine, Format) {
             "\x1b[2m2025-01-02T03:04:05.678Z\x1b[22m INFO  \x1b[2mvesk:\x1b[22m i\n");
 }
 
+TEST(LogLine, ColoursFollowTheStylingAndTheWriteStyle) {
+  const struct {
+    WriteStyle style;
+    bool styling_on, stderr_accepts, colors;
+  } cases[] = {
+      {WriteStyle::Auto, true, true, true},     {WriteStyle::Auto, true, false, false},
+      {WriteStyle::Always, true, false, true},  {WriteStyle::Never, true, true, false},
+      {WriteStyle::Always, false, true, false},  // NO_COLOR and the like win over "always"
+      {WriteStyle::Auto, false, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(line_colors(c.style, c.styling_on, c.stderr_accepts), c.colors)
+        << static_cast<int>(c.style) << c.styling_on << c.stderr_accepts;
+}
+
 // One process-wide sink: everything that needs it is checked in this one test.
 TEST(LogSink, ModesAndSingleInstallation) {
   ::setenv("VESK_LOG_LEVEL", "debug,vesk::quiet=error", 1);

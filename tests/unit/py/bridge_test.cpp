@@ -8,7 +8,9 @@
 #include <future>
 #include <thread>
 
+#include "dialog/dialog.hpp"
 #include "py_fixture.hpp"
+#include "term/style.hpp"
 
 namespace vesk::py {
 namespace {
@@ -267,6 +269,33 @@ TEST_F(CallTest, PyErrorIsPrintedOnceWithItsCauseChain) {
   ASSERT_NE(cast, std::string::npos) << text;
   ASSERT_NE(wrapper, std::string::npos) << text;
   EXPECT_LT(cast, wrapper);
+}
+
+// A companion call that ends Python with SystemExit, as a prompt-driven command ends with it:
+// code 0 is a quiet success, any other code the "Error" closing line and the same error.
+TEST_F(CallTest, SystemExitFromACallEndsAPromptDrivenCommand) {
+  const struct {
+    int code;
+    const char* line;
+    bool ok;
+  } cases[] = {{0, "", true}, {1, "└  Error\n\n", false}, {2, "└  Error\n\n", false}};
+  for (const auto& c : cases) {
+    auto r = call_function(kModule, "exit_with", {*integer(c.code)});
+    ASSERT_FALSE(r.ok());
+    char* buf = nullptr;
+    std::size_t len = 0;
+    std::FILE* f = ::open_memstream(&buf, &len);
+    term::force_colors(false);
+    term::force_unicode(true);
+    error::Status out = dialog::handle_dialog_result(std::move(r).error(), f);
+    term::force_colors(std::nullopt);
+    term::force_unicode(std::nullopt);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, len), c.line) << c.code;
+    std::free(buf);
+    EXPECT_EQ(out.ok(), c.ok) << c.code;
+    if (!out.ok()) EXPECT_EQ(chain(out.error()), fmt::format("SystemExit: {}", c.code));
+  }
 }
 
 TEST(BridgeStart, BrokenInstallationIsReportedNotAborted) {

@@ -1,0 +1,123 @@
+#include "inspect/log/access.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "commands/log/list.hpp"
+#include "util/util.hpp"
+
+namespace vesk::inspect::log {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path as UTF-8 text, each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string lossy_text(const fs::path& path) {
+  const std::string& bytes = path.native();
+  if (util::valid_utf8(bytes)) return bytes;
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t len = 1;
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0xC2 && b <= 0xDF) len = 2;
+    else if (b >= 0xE0 && b <= 0xEF) len = 3;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4;
+    if (b < 0x80 || (len > 1 && i + len <= bytes.size() &&
+                     util::valid_utf8(std::string_view(bytes).substr(i, len)))) {
+      out.append(bytes, i, len);
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+Error not_found(std::string message) {
+  return Error::io(error::IoError::custom(error::IoKind::NotFound, std::move(message)));
+}
+
+// The nearest directory called `logs` in the current directory or a parent, canonical.
+// Entries of that name that are not directories are passed over.
+Result<std::optional<fs::path>> find_logs_upward() {
+  std::error_code ec;
+  fs::path dir = fs::current_path(ec);
+  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  dir = fs::canonical(dir, ec);
+  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  while (true) {
+    const fs::path candidate = dir / "logs";
+    const bool is_dir = fs::is_directory(candidate, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      return Error::io(error::IoError::from_error_code(ec));
+    if (is_dir) {
+      fs::path found = fs::canonical(candidate, ec);
+      if (ec) return Error::io(error::IoError::from_error_code(ec));
+      return std::optional<fs::path>(std::move(found));
+    }
+    if (!dir.has_relative_path()) return std::optional<fs::path>();
+    dir = dir.parent_path();
+  }
+}
+
+Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool deleted) {
+  std::error_code ec;
+  const bool exists = fs::exists(fs::path(std::string(log_dir)), ec);
+  if (!ec && !exists) return std::vector<EvalLogInfo>();
+  py::Object listed = VESK_TRY(py::py_call("vesk_inspect.log", "list_logs", log_dir, deleted));
+  auto infos = VESK_TRY(py::extract<std::vector<EvalLogInfo>>(listed.get()));
+  std::stable_sort(infos.begin(), infos.end(),
+                   [](const EvalLogInfo& a, const EvalLogInfo& b) { return a.name > b.name; });
+  return infos;
+}
+
+}  // namespace
+
+Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
+  const std::string_view name = VESK_TRY(py::to_string_view(value));
+  const auto underscore = name.rfind('_');
+  if (underscore != std::string_view::npos) {
+    const auto dot = name.find('.', underscore + 1);
+    if (dot != std::string_view::npos) return std::string(name.substr(underscore + 1, dot - underscore - 1));
+  }
+  return py::new_error(py::Exc::ValueError, "cannot get log ID from name '" + std::string(name) + "'");
+}
+
+Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
+  std::optional<std::string> taken;
+  if (log_dir) {
+    taken = log_dir->native();
+  } else if (auto v = util::env_var("INSPECT_LOG_DIR")) {
+    taken = std::move(v);
+  } else if (auto w = util::env_var("VESK_LOG")) {
+    taken = std::move(w);
+  } else {
+    auto found = VESK_TRY(find_logs_upward());
+    if (!found) return not_found("logs");
+    return lossy_text(*found);
+  }
+  // The empty text names no entry (the library would call it an invalid argument).
+  if (taken->empty()) return not_found({});
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(fs::path(*taken), ec);
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return not_found(std::move(*taken));
+    return Error::io(error::IoError::from_error_code(ec));
+  }
+  return lossy_text(canonical);
+}
+
+Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active) {
+  return list_logs(log_dir, !active);
+}
+
+Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
+                                                  const commands::log::list::Args& filter) {
+  return list_logs(log_dir, filter.deleted);
+}
+
+}  // namespace vesk::inspect::log

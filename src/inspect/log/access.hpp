@@ -1,0 +1,61 @@
+// The road to the evaluation logs: which directory holds them, the listing of a directory
+// with each log's ID, and reading one log or its header through the companion package.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "error/error.hpp"
+#include "py/py.hpp"
+
+namespace vesk::commands::log::list {
+struct Args;
+}  // namespace vesk::commands::log::list
+
+namespace vesk::inspect::log {
+
+// One entry of a log listing.
+struct EvalLogInfo {
+  // The log's name as the companion gives it: the address it is read, moved or removed by.
+  // A soft-deleted log has the same name with ".deleted" appended.
+  std::string name;
+  std::optional<py::EpochMillis> mtime;
+  // The name of the evaluated task.
+  std::string task;
+  // The log ID: the text after the name's last "_" up to the first "." after it.
+  std::string log_id;
+
+  // The log ID of a Python name value: a str, else the text conversion's error; a name
+  // without "_", or without "." after its last "_", fails with ValueError
+  // "cannot get log ID from name '{name}'". Lock held.
+  static Result<std::string> log_id_from_py_name(PyObject* value);
+};
+
+inline const auto& py_record(EvalLogInfo*) {
+  static const auto r = py::record(
+      "EvalLogInfo", py::field("name", &EvalLogInfo::name), py::field("mtime", &EvalLogInfo::mtime),
+      py::field("task", &EvalLogInfo::task),
+      py::field("log_id", "name", &EvalLogInfo::log_id, &EvalLogInfo::log_id_from_py_name));
+  return r;
+}
+
+// The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each only when
+// set to valid text), else the nearest directory called `logs` in the current directory or a
+// parent. Only the first source present is tried; its directory must exist and is returned
+// canonical. A missing directory is an I/O error of kind NotFound whose message is the text
+// tried, unchanged ("logs" when the upward search found none); a plain file called `logs` is
+// passed over by the search. Needs no interpreter.
+Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& log_dir);
+
+// The logs of `log_dir`, sorted stably by name in descending byte order (the numbering the
+// log commands show). `active` lists the active logs, else the soft-deleted ones. A directory
+// that does not exist lists as empty without calling Python. Lock held.
+Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active);
+// The same with the `log list` options as the filter: their `deleted` flag chooses.
+Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
+                                                  const commands::log::list::Args& filter);
+
+}  // namespace vesk::inspect::log

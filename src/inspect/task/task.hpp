@@ -1,0 +1,50 @@
+// The system's side of the companion's task module: discovering tasks, a task's full name,
+// description and parsed docstring, running one task on one input and evaluating several.
+// Every operation here needs the interpreter lock, held by the caller.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "error/error.hpp"
+#include "py/py.hpp"
+
+namespace vesk::inspect::task {
+
+// A discovered task.
+struct TaskInfo {
+  std::string file;
+  std::string name;
+  // The task's attributes; "description" and "__doc__" mean something to the system.
+  py::Map<py::Any> attribs;
+
+  // "{file}@{name}".
+  std::string get_full_name() const;
+  // The text of the "description" attribute, or none when there is none.
+  std::optional<std::string> get_description() const;
+};
+
+inline const auto& py_record(TaskInfo*) {
+  static const auto r = py::record("TaskInfo", py::field("file", &TaskInfo::file),
+                                   py::field("name", &TaskInfo::name), py::field("attribs", &TaskInfo::attribs));
+  return r;
+}
+
+// The tasks found under the search paths, in the companion's order.
+Result<std::vector<TaskInfo>> list_tasks(const std::vector<std::string>& paths);
+
+// The task's parsed docstring: none when it has no text "__doc__" (the companion is not asked
+// then), or when the companion finds nothing in it.
+Result<std::optional<py::Docstring>> get_task_doc(const TaskInfo& task);
+
+// Evaluates the tasks (full names) with the models; the framework writes the logs into
+// `log_dir`. `max_tasks` is passed on as the companion's tenth argument (the commands pass 4).
+error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
+                         const std::vector<std::string>& task_args, const std::optional<std::string>& dataset,
+                         std::optional<std::int64_t> limit, const std::vector<std::string>& samples, bool shuffle,
+                         const std::optional<std::string>& sandbox, std::optional<std::int64_t> epochs,
+                         std::int64_t max_tasks, const std::string& log_dir);
+
+}  // namespace vesk::inspect::task

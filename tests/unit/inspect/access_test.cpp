@@ -1,0 +1,266 @@
+// Log directory resolution, log listings and log IDs, against the companion package and the
+// framework stand-in.
+#include "inspect/log/access.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "commands/log/list.hpp"
+#include "py/py_fixture.hpp"
+
+namespace vesk::inspect::log {
+namespace {
+
+namespace fs = std::filesystem;
+using py::testing::chain;
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Sets or unsets an environment variable for the life of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A fresh temporary directory as the current directory, with no log variables set.
+class LogDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/vesk-logdir-XXXXXX";
+    root_ = fs::canonical(::mkdtemp(tmpl));
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  std::string io_text(const Error& e) {
+    auto* io = e.get<Error::Io>();
+    return io ? io->error.to_string() : "not an I/O error: " + e.display();
+  }
+  fs::path old_, root_;
+  ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
+  ScopedEnv vesk_{"VESK_LOG", nullptr};
+};
+
+TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
+  fs::create_directories(root_ / "given");
+  fs::create_directories(root_ / "fromenv");
+  fs::create_directories(root_ / "logs");
+
+  {
+    ScopedEnv e("INSPECT_LOG_DIR", "fromenv");
+    auto r = resolve_log_dir(fs::path("given"));
+    ASSERT_TRUE(r.ok()) << r.error().display();
+    EXPECT_EQ(*r, (root_ / "given").string());
+  }
+  {
+    // A missing INSPECT_LOG_DIR is an error although VESK_LOG and ./logs exist.
+    ScopedEnv e("INSPECT_LOG_DIR", "missing/dir");
+    ScopedEnv v("VESK_LOG", "fromenv");
+    auto r = resolve_log_dir(std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_EQ(io_text(r.error()), "missing/dir");
+  }
+  {
+    ScopedEnv v("VESK_LOG", "./fromenv/../fromenv");
+    auto r = resolve_log_dir(std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error().display();
+    EXPECT_EQ(*r, (root_ / "fromenv").string());
+  }
+  {
+    // Not valid text: counts as not set.
+    ScopedEnv e("INSPECT_LOG_DIR", "bad\xFF");
+    ScopedEnv v("VESK_LOG", "");
+    auto r = resolve_log_dir(std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_EQ(io_text(r.error()), "");
+  }
+  auto r = resolve_log_dir(std::nullopt);
+  ASSERT_TRUE(r.ok()) << r.error().display();
+  EXPECT_EQ(*r, (root_ / "logs").string());
+}
+
+TEST_F(LogDirTest, GivenDirectoryErrors) {
+  std::ofstream(root_ / "plain") << "x";
+  auto missing = resolve_log_dir(fs::path("no/such"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_TRUE(missing.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_EQ(io_text(missing.error()), "no/such");
+
+  // Other failures keep their own error.
+  auto under_file = resolve_log_dir(fs::path("plain/x"));
+  ASSERT_FALSE(under_file.ok());
+  EXPECT_FALSE(under_file.error().is_io_kind(error::IoKind::NotFound)) << io_text(under_file.error());
+  EXPECT_TRUE(under_file.error().is<Error::Io>());
+}
+
+TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
+  fs::create_directories(root_ / "a/logs/x");
+  fs::create_directories(root_ / "a/b/c");
+  std::ofstream(root_ / "a/b/logs") << "not a directory";
+  fs::current_path(root_ / "a/b/c");
+  auto r = resolve_log_dir(std::nullopt);
+  ASSERT_TRUE(r.ok()) << r.error().display();
+  EXPECT_EQ(*r, (root_ / "a/logs").string());
+
+  fs::remove_all(root_ / "a/logs");
+  if (fs::exists("/tmp/logs") || fs::exists("/logs")) GTEST_SKIP() << "a logs entry above the test directory";
+  auto none = resolve_log_dir(std::nullopt);
+  ASSERT_FALSE(none.ok());
+  EXPECT_TRUE(none.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_EQ(io_text(none.error()), "logs");
+}
+
+// ---- listings ---------------------------------------------------------------------------
+
+class ListLogsTest : public py::testing::PyTest {
+ protected:
+  void SetUp() override {
+    PyTest::SetUp();
+    run("import vesk_inspect.log as vlog\n_real_list_logs = vlog.list_logs\ncalls = []\n");
+  }
+  void TearDown() override {
+    run("vlog.list_logs = _real_list_logs\n");
+    PyTest::TearDown();
+  }
+  // Makes the companion's list_logs return `result` (a Python expression) and record its calls.
+  void fake_list(const std::string& result) {
+    run("def _fake(d, deleted):\n    calls.append((d, deleted))\n    return " + result + "\nvlog.list_logs = _fake\n");
+  }
+  std::string calls() { return py::object_text(eval("repr(calls)").get()); }
+};
+
+std::string names_and_ids(const std::vector<EvalLogInfo>& infos) {
+  std::string out;
+  for (const auto& i : infos) out += fs::path(i.name).filename().string() + " " + i.log_id + " " + i.task + "\n";
+  return out;
+}
+
+TEST_F(ListLogsTest, FixtureDirectoryActiveAndDeleted) {
+  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const fs::path dir = env("VESK_FIXTURES") + "/log/test_list_logs";
+  const std::string eval_log = "2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval";
+  const std::string json_log = "2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json";
+
+  auto active = list_logs_filter(dir.string(), true);
+  ASSERT_TRUE(active.ok()) << chain(active.error());
+  EXPECT_EQ(names_and_ids(*active), eval_log + " hxs4q9azL3ySGkjJirypKZ input-task\n" + json_log +
+                                        " 8zXjbRzCWrL9GXiXo2vus9 input-task\n");
+  for (const auto& i : *active) EXPECT_TRUE(i.mtime.has_value());
+
+  // Soft-deleted copies (links to the fixtures) list only when deleted logs are asked for.
+  char tmpl[] = "/tmp/vesk-deleted-XXXXXX";
+  const fs::path tmp = ::mkdtemp(tmpl);
+  fs::create_symlink(dir / eval_log, tmp / (eval_log + ".deleted"));
+  fs::create_symlink(dir / json_log, tmp / (json_log + ".deleted"));
+  fs::create_symlink(dir / eval_log, tmp / "2025-01-01T00-00-00-00-00_input-task_zz.eval");
+
+  commands::log::list::Args deleted_args;
+  deleted_args.deleted = true;
+  auto deleted = list_logs_filter(tmp.string(), deleted_args);
+  auto live = list_logs_filter(tmp.string(), commands::log::list::Args{});
+  auto inactive = list_logs_filter(tmp.string(), false);
+  fs::remove_all(tmp);
+  ASSERT_TRUE(deleted.ok()) << chain(deleted.error());
+  ASSERT_TRUE(live.ok()) << chain(live.error());
+  ASSERT_TRUE(inactive.ok()) << chain(inactive.error());
+  EXPECT_EQ(names_and_ids(*deleted), eval_log + ".deleted hxs4q9azL3ySGkjJirypKZ input-task\n" + json_log +
+                                         ".deleted 8zXjbRzCWrL9GXiXo2vus9 input-task\n");
+  EXPECT_EQ(names_and_ids(*inactive), names_and_ids(*deleted));
+  ASSERT_EQ(live->size(), 1u);
+  EXPECT_EQ(live->front().log_id, "zz");
+}
+
+TEST_F(ListLogsTest, MissingDirectoryListsEmptyWithoutPython) {
+  fake_list("[]");
+  auto r = list_logs_filter("/nonexistent/vesk/logs", true);
+  ASSERT_TRUE(r.ok()) << chain(r.error());
+  EXPECT_TRUE(r->empty());
+  EXPECT_EQ(calls(), "[]");
+}
+
+TEST_F(ListLogsTest, SortedByNameDescendingAndStable) {
+  fake_list(
+      "[O(name=n, mtime=None, task=t) for n, t in [('c_1.eval', 'c'), ('a_1.eval', 'a'), ('x_1.eval', 'first'), "
+      "('b_1.eval', 'b'), ('x_1.eval1', 'x1'), ('x_1.eval', 'second'), ('\\u00e9_1.eval', 'accent')]]");
+  auto r = list_logs_filter("/tmp", false);
+  ASSERT_TRUE(r.ok()) << chain(r.error());
+  std::string tasks;
+  for (const auto& i : *r) tasks += i.task + " ";
+  EXPECT_EQ(tasks, "accent x1 first second c b a ");
+  EXPECT_EQ(calls(), "[('/tmp', True)]");
+}
+
+TEST_F(ListLogsTest, UnreadableListingsAreErrors) {
+  const struct {
+    std::string result, error;
+  } cases[] = {
+      {"'text'", "TypeError"},
+      {"[O(name='a_b.eval', task='t')]", "AttributeError"},
+      {"[O(name='nounderscore.eval', mtime=None, task='t')]",
+       "TypeError: failed to extract field EvalLogInfo.log_id <- ValueError: cannot get log ID from name "
+       "'nounderscore.eval'"},
+      {"[O(name=3, mtime=None, task='t')]", "failed to extract field EvalLogInfo.name"},
+      {"[O(name='a_b.eval', mtime='yesterday', task='t')]", "failed to extract field EvalLogInfo.mtime"},
+  };
+  for (const auto& c : cases) {
+    fake_list(c.result);
+    auto r = list_logs_filter("/tmp", true);
+    ASSERT_FALSE(r.ok()) << c.result;
+    EXPECT_NE(chain(r.error()).find(c.error), std::string::npos) << c.result << ": " << chain(r.error());
+  }
+  run("def _raise(d, deleted):\n    raise OSError('unreadable')\nvlog.list_logs = _raise\n");
+  auto r = list_logs_filter("/tmp", true);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(chain(r.error()), "OSError: unreadable");
+}
+
+using LogIdTest = py::testing::PyTest;
+
+TEST_F(LogIdTest, LogIdRule) {
+  const struct {
+    const char* name;
+    const char* outcome;
+  } cases[] = {
+      {"'logs/2025-01-01T10-00-00+00-00_arith_Xy12.eval'", "ok: Xy12"},
+      {"'logs/2025-01-01T10-00-00+00-00_arith_Xy12.eval.deleted'", "ok: Xy12"},
+      {"'logs/x_.eval'", "ok: "},
+      {"'/runs/my_logs/a.eval'", "ok: logs/a"},
+      {"'noscore.eval'", "err: ValueError: cannot get log ID from name 'noscore.eval'"},
+      {"'a_b'", "err: ValueError: cannot get log ID from name 'a_b'"},
+      {"'a.b_c'", "err: ValueError: cannot get log ID from name 'a.b_c'"},
+      {"None", "err: TypeError"},
+  };
+  for (const auto& c : cases) {
+    auto r = EvalLogInfo::log_id_from_py_name(eval(c.name).get());
+    const std::string got = py::testing::outcome(r, [](const std::string& s) { return s; });
+    EXPECT_TRUE(got.starts_with(c.outcome)) << c.name << ": " << got;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::inspect::log

@@ -1,0 +1,91 @@
+// The span walk over hand-built transcripts.
+#include "inspect/event/tree.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vesk::inspect::event {
+namespace {
+
+// A transcript event reduced to what the walk looks at.
+struct Fake {
+  char kind;  // 'b' span begin, 'e' span end, 'x' anything else
+  std::string label;  // begin: id and name; end: span_id ("" for none); else: its name
+};
+std::optional<SpanOpen> span_open(const Fake& f) {
+  if (f.kind != 'b') return std::nullopt;
+  return SpanOpen{f.label, f.label};
+}
+std::optional<std::string_view> span_close(const Fake& f) {
+  if (f.kind != 'e' || f.label.empty()) return std::nullopt;
+  return f.label;
+}
+
+// "begin A" -> {'b', "A"}, "end A" -> {'e', "A"}, "end" -> {'e', ""}, "x" -> {'x', "x"}.
+std::vector<Fake> events(std::initializer_list<std::string> words) {
+  std::vector<Fake> out;
+  for (const auto& w : words) {
+    if (w.starts_with("begin ")) out.push_back({'b', w.substr(6)});
+    else if (w == "end") out.push_back({'e', ""});
+    else if (w.starts_with("end ")) out.push_back({'e', w.substr(4)});
+    else out.push_back({'x', w});
+  }
+  return out;
+}
+
+// A walk written out: "A[x y]" for a span node, "x" for an event, "/B" for an end of B.
+std::string show(BasicNodeIter<Fake> walk) {
+  std::string out;
+  while (auto node = walk.next()) {
+    if (!out.empty()) out += " ";
+    if (auto* span = node->span()) {
+      out += std::string(span->name) + "[" + show(span->events) + "]";
+    } else {
+      const Fake* e = node->event();
+      out += e->kind == 'e' ? "/" + e->label : e->label;
+    }
+  }
+  return out;
+}
+
+TEST(EventTree, Shapes) {
+  const struct {
+    std::vector<Fake> events;
+    std::string tree;
+  } cases[] = {
+      {events({}), ""},
+      {events({"x", "y"}), "x y"},
+      {events({"begin A", "x", "end A", "y"}), "A[x] y"},
+      {events({"begin A", "begin B", "x", "end B", "end A"}), "A[B[x]]"},
+      {events({"begin A", "x"}), "A[x]"},
+      {events({"x", "begin A"}), "x A[]"},
+      {events({"end A", "x"}), "/A x"},
+      {events({"begin A", "x", "end B", "y"}), "A[x /B y]"},
+      {events({"begin A", "begin B", "end A", "end B"}), "A[B[]] /B"},
+      {events({"begin A", "x", "end A", "begin A", "y", "end A"}), "A[x] A[y]"},
+      {events({"begin A", "x", "end", "y", "end A", "z"}), "A[x / y] z"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(show(BasicNodeIter<Fake>(std::span<const Fake>(c.events))), c.tree);
+}
+
+TEST(EventTree, BorrowsAndEndsForGood) {
+  const auto list = events({"begin A", "x", "end A"});
+  BasicNodeIter<Fake> walk{std::span<const Fake>(list)};
+  auto span = walk.next();
+  ASSERT_TRUE(span && span->span());
+  auto inner = span->span()->events;
+  auto x = inner.next();
+  ASSERT_TRUE(x && x->event());
+  EXPECT_EQ(x->event(), &list[1]);  // the event itself, not a copy
+  EXPECT_EQ(span->span()->name.data(), list[0].label.data());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(walk.next());
+    EXPECT_FALSE(inner.next());
+  }
+}
+
+}  // namespace
+}  // namespace vesk::inspect::event
