@@ -1,5 +1,7 @@
 #include "commands/log/common/spec.hpp"
 
+#include "commands/log/common/select.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vesk::commands::log::common {
@@ -125,6 +127,24 @@ TEST(LogSelect, EmptyPrefixAndEmptyListing) {
   auto cased = select_positions(kFive, specs({"ABC1", "bc1"}));
   ASSERT_TRUE(cased.ok());
   EXPECT_TRUE(cased->empty());
+}
+
+TEST(LogSelect, SelectedLogsCarryTheListedFieldsAndTheirNumber) {
+  using inspect::log::EvalLogInfo;
+  const py::EpochMillis t(rfc3339::Timestamp::from_millis(1000));
+  std::vector<EvalLogInfo> listing = {{"file:///l/c_C1.eval", t, "tc", "C1"},
+                                      {"file:///l/b_B1.eval", std::nullopt, "tb", "B1"},
+                                      {"file:///l/a_A1.eval", t, "ta", "A1"}};
+  auto got = LogSelect::select_logs(listing, specs({"A1", "2"}));
+  ASSERT_TRUE(got.ok());
+  ASSERT_EQ(got->size(), 2u);
+  const auto& b = (*got)[0];
+  EXPECT_EQ((std::tuple{b.name, b.task, b.log_id, b.mtime, b.index}),
+            (std::tuple{std::string("file:///l/b_B1.eval"), std::string("tb"), std::string("B1"),
+                        std::optional<py::EpochMillis>{}, std::size_t{2}}));
+  EXPECT_EQ((*got)[1].index, 3u);
+  EXPECT_EQ((*got)[1].mtime, t);
+  EXPECT_FALSE(LogSelect::select_logs(listing, specs({"4"})).ok());
 }
 
 }  // namespace
