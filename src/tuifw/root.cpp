@@ -35,6 +35,9 @@ void Root::add_fullscreen_layer(BoxedView view) {
 
 void Root::add_layer(BoxedView view) {
   layers_.push_back({std::move(view), false, {}, {}});
+  // Laid out first, so that where the focus starts may depend on what fits (a dialog whose
+  // text scrolls starts on the text, one whose text fits on its first button).
+  layout_layer(layers_.back());
   layers_.back().view->take_focus(Direction::None);
 }
 

@@ -56,7 +56,8 @@ class Root {
   // ---- layers --------------------------------------------------------------
   // A layer that covers the whole screen.
   void add_fullscreen_layer(BoxedView view);
-  // A floating layer: its requested size (at most the screen), centred.
+  // A floating layer: its requested size (at most the screen), centred; laid out for the
+  // current screen before it takes the focus.
   void add_layer(BoxedView view);
   // Removes the top layer and hands it back (nothing when there is none).
   BoxedView pop_layer();

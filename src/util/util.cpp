@@ -67,6 +67,26 @@ bool valid_utf8(std::string_view text) {
   return true;
 }
 
+std::string lossy_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
+  while (left > 0) {
+    utf8proc_int32_t cp = 0;
+    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
+    if (n <= 0) {
+      out += "\xEF\xBF\xBD";
+      n = 1;
+    } else {
+      out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+    }
+    p += n;
+    left -= n;
+  }
+  return out;
+}
+
 std::optional<std::string> env_var(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   if (!v || !valid_utf8(v)) return std::nullopt;

@@ -46,6 +46,9 @@ std::optional<std::string> env_var(const std::string& name);
 // Whether `text` is valid UTF-8.
 bool valid_utf8(std::string_view text);
 
+// `text` with every byte that does not belong to valid UTF-8 replaced by U+FFFD.
+std::string lossy_text(std::string_view text);
+
 // The display width of `text` in terminal columns.
 std::size_t display_width(std::string_view text);
 

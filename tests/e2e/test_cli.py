@@ -99,7 +99,6 @@ def test_placeholders(tmp_path, args, line):
     assert (r.returncode, r.stdout, r.stderr) == (0, line, "")
 
 
-@pytest.mark.xfail(strict=False, reason="the configuration reader is not in place yet")
 def test_missing_config_file(tmp_path):
     r = run(["--config", "missing.toml", "status"], tmp_path)
     assert r.returncode == 1
@@ -148,7 +147,6 @@ def test_env_file_fills_only_unset_variables(tmp_path):
     assert r.stderr.strip() == "Logs directory 'already-set' does not exist"
 
 
-@pytest.mark.xfail(strict=False, reason="profiles are not applied yet")
 def test_env_file_does_not_override_set_variables(tmp_path):
     (tmp_path / "vesk.toml").write_text('[profiles.dev]\nhelp = "Development"\n')
     (tmp_path / ".env").write_text("VESK_PROFILE=nosuch\n")

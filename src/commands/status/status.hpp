@@ -14,6 +14,12 @@ struct Args {
   bool verbose = false;
 };
 
+// Prints the status table; problems show in their rows, so it succeeds once Python is up.
 error::Status main(Args args, const config::Config& config);
+
+// The version and the installation path of a package, as the companion package reports them;
+// the text of the error when the query fails. Interpreter lock held.
+std::string pkg_version(const std::string& name);
+std::string pkg_path(const std::string& name);
 
 }  // namespace vesk::commands::status

@@ -294,7 +294,9 @@ TEST_F(CallTest, SystemExitFromACallEndsAPromptDrivenCommand) {
     EXPECT_EQ(std::string(buf, len), c.line) << c.code;
     std::free(buf);
     EXPECT_EQ(out.ok(), c.ok) << c.code;
-    if (!out.ok()) EXPECT_EQ(chain(out.error()), fmt::format("SystemExit: {}", c.code));
+    if (!out.ok()) {
+      EXPECT_EQ(chain(out.error()), fmt::format("SystemExit: {}", c.code));
+    }
   }
 }
 

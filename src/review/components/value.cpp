@@ -1,0 +1,23 @@
+#include "review/components/value.hpp"
+
+namespace vesk::review::components::value {
+
+void ValueView::set_value(const std::string& value) {
+  if (value.empty()) {
+    text_.set_content({});
+    return;
+  }
+  using tuifw::BaseColor;
+  using tuifw::Color;
+  using tuifw::ColorStyle;
+  using tuifw::ColorType;
+  const tuifw::Style dim_on_black(ColorStyle::back_only(ColorType::of(Color::dark(BaseColor::Black))), tuifw::Effect::Dim);
+  const tuifw::Style on_black(ColorStyle::back_only(ColorType::of(Color::dark(BaseColor::Black))));
+  tuifw::StyledString s;
+  s.append(" " + label_ + " ", dim_on_black);
+  s.append(value, on_black);
+  s.append(" ", dim_on_black);
+  text_.set_content(std::move(s));
+}
+
+}  // namespace vesk::review::components::value
