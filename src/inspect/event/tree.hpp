@@ -20,6 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "inspect/event/event.hpp"
+
 namespace vesk::inspect::event {
 
 // What a span begin tells the walk.
@@ -45,7 +47,10 @@ struct BasicNode {
   };
   std::variant<Span, Event> value;
 
+  // The span, or null for an event node; the non-const form lets the caller walk it in place.
   const Span* span() const { return std::get_if<Span>(&value); }
+  Span* span() { return std::get_if<Span>(&value); }
+  // The event, or null for a span node.
   const E* event() const {
     auto* e = std::get_if<Event>(&value);
     return e ? e->event : nullptr;
@@ -100,5 +105,22 @@ class BasicNodeIter {
 
   std::variant<Slice, List> form_;
 };
+
+// A span begin among transcript events: its id and name.
+inline std::optional<SpanOpen> span_open(const Event& e) {
+  const auto* begin = std::get_if<SpanBeginEvent>(&e);
+  if (!begin) return std::nullopt;
+  return SpanOpen{begin->id, begin->name};
+}
+// A span end among transcript events: its base span_id, when it has one.
+inline std::optional<std::string_view> span_close(const Event& e) {
+  const auto* end = std::get_if<SpanEndEvent>(&e);
+  if (!end || !end->base.span_id) return std::nullopt;
+  return std::string_view(*end->base.span_id);
+}
+
+// The walk over a sample's events, and what it yields.
+using NodeIter = BasicNodeIter<Event>;
+using Node = BasicNode<Event>;
 
 }  // namespace vesk::inspect::event

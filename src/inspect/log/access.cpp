@@ -38,7 +38,7 @@ std::string lossy_text(const fs::path& path) {
 }
 
 Error not_found(std::string message) {
-  return Error::io(error::IoError::custom(error::IoKind::NotFound, std::move(message)));
+  return Error::io(vesk::error::IoError::custom(vesk::error::IoKind::NotFound, std::move(message)));
 }
 
 // The nearest directory called `logs` in the current directory or a parent, canonical.
@@ -46,17 +46,17 @@ Error not_found(std::string message) {
 Result<std::optional<fs::path>> find_logs_upward() {
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
-  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  if (ec) return Error::io(vesk::error::IoError::from_error_code(ec));
   dir = fs::canonical(dir, ec);
-  if (ec) return Error::io(error::IoError::from_error_code(ec));
+  if (ec) return Error::io(vesk::error::IoError::from_error_code(ec));
   while (true) {
     const fs::path candidate = dir / "logs";
     const bool is_dir = fs::is_directory(candidate, ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-      return Error::io(error::IoError::from_error_code(ec));
+      return Error::io(vesk::error::IoError::from_error_code(ec));
     if (is_dir) {
       fs::path found = fs::canonical(candidate, ec);
-      if (ec) return Error::io(error::IoError::from_error_code(ec));
+      if (ec) return Error::io(vesk::error::IoError::from_error_code(ec));
       return std::optional<fs::path>(std::move(found));
     }
     if (!dir.has_relative_path()) return std::optional<fs::path>();
@@ -106,7 +106,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
   const fs::path canonical = fs::canonical(fs::path(*taken), ec);
   if (ec) {
     if (ec == std::errc::no_such_file_or_directory) return not_found(std::move(*taken));
-    return Error::io(error::IoError::from_error_code(ec));
+    return Error::io(vesk::error::IoError::from_error_code(ec));
   }
   return lossy_text(canonical);
 }
@@ -118,6 +118,16 @@ Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
                                                   const commands::log::list::Args& filter) {
   return list_logs(log_dir, filter.deleted);
+}
+
+Result<EvalLog> read_log_header(std::string_view name) {
+  py::Object log = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", name, true));
+  return py::extract<EvalLog>(log.get());
+}
+
+Result<EvalLog> read_log(std::string_view name) {
+  py::Object log = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", name));
+  return py::extract<EvalLog>(log.get());
 }
 
 }  // namespace vesk::inspect::log

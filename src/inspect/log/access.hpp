@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error/error.hpp"
+#include "inspect/log/eval_log.hpp"
 #include "py/py.hpp"
 
 namespace vesk::commands::log::list {
@@ -57,5 +58,10 @@ Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool
 // The same with the `log list` options as the filter: their `deleted` flag chooses.
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
                                                   const commands::log::list::Args& filter);
+
+// One log without its samples, as the companion reads a header. Lock held.
+Result<EvalLog> read_log_header(std::string_view name);
+// One log whole, with its samples and their events. Lock held.
+Result<EvalLog> read_log(std::string_view name);
 
 }  // namespace vesk::inspect::log

@@ -4,11 +4,56 @@
 #include <variant>
 
 #include "debug/debug.hpp"
+#include "inspect/log/queries.hpp"
+#include "logger/log.hpp"
 
 namespace vesk::inspect::task {
 
 namespace {
+
 constexpr const char* kModule = "vesk_inspect.task";
+constexpr std::string_view log_target = "vesk::inspect::task";
+
+// A text written into debug text as it stands.
+struct Verbatim {
+  std::string text;
+};
+void debug_fmt(debug::Formatter& f, const Verbatim& v) { f.raw(v.text); }
+
+struct PyErrText {
+  Verbatim type;
+  Verbatim value;
+  std::optional<std::string> traceback;
+};
+void debug_fmt(debug::Formatter& f, const PyErrText& e) {
+  f.record("PyErr").field("type", e.type).field("value", e.value).field("traceback", e.traceback).finish();
+}
+
+// The debug record of a run's outcome: Ok with the returned object's repr, or Err with the
+// exception.
+std::string outcome_text(const Result<py::Object>& outcome) {
+  debug::Formatter f(false);
+  if (outcome.ok()) {
+    f.kind("Ok", Verbatim{py::repr_text(outcome->get())});
+  } else if (const py::PyException* ex = py::as_exception(outcome.error())) {
+    f.kind("Err", PyErrText{{py::exception_type_repr(*ex)}, {py::exception_repr(*ex)}, py::exception_traceback(*ex)});
+  } else {
+    f.kind("Err", Verbatim{outcome.error().display()});
+  }
+  return std::move(f).text();
+}
+
+// The companion's NoModel class, imported once and kept.
+Result<PyObject*> no_model_class() {
+  static PyObject* kept = nullptr;
+  if (!kept) {
+    py::Object module = VESK_TRY(py::import(kModule));
+    py::Object cls = VESK_TRY(py::get_attr(module.get(), "NoModel"));
+    kept = cls.release();
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::string TaskInfo::get_full_name() const { return file + "@" + name; }
@@ -16,18 +61,7 @@ std::string TaskInfo::get_full_name() const { return file + "@" + name; }
 std::optional<std::string> TaskInfo::get_description() const {
   const auto it = attribs.find("description");
   if (it == attribs.end()) return std::nullopt;
-  return std::visit(
-      [](const auto& form) -> std::string {
-        using F = std::decay_t<decltype(form)>;
-        if constexpr (std::is_same_v<F, py::Any::Int>) {
-          return std::to_string(form.value);
-        } else if constexpr (std::is_same_v<F, py::Any::Float>) {
-          return debug::float_text(form.value);
-        } else {
-          return form.value;
-        }
-      },
-      it->second.value);
+  return log::text_form(it->second);
 }
 
 Result<std::vector<TaskInfo>> list_tasks(const std::vector<std::string>& paths) {
@@ -46,7 +80,42 @@ Result<std::optional<py::Docstring>> get_task_doc(const TaskInfo& task) {
   return py::extract<std::optional<py::Docstring>>(doc.get());
 }
 
-error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
+Result<const log::EvalSample*> TaskResult::sample() const {
+  if (!log.samples || log.samples->empty()) return Error::general("The log of the run has no samples");
+  return &log.samples->front();
+}
+
+Result<TaskResult> run_task(const std::string& full_name, const std::string& input,
+                            const std::vector<std::string>& task_args, const std::optional<std::string>& model,
+                            const std::optional<std::string>& target, const std::optional<std::string>& log_dir,
+                            const std::vector<std::string>& tags) {
+  py::Object module = VESK_TRY(py::import(kModule));
+  py::Object run = VESK_TRY(py::get_attr(module.get(), "run_task"));
+  std::vector<py::Object> args;
+  args.reserve(7);
+  args.push_back(VESK_TRY(py::str(full_name)));
+  args.push_back(VESK_TRY(py::str(input)));
+  args.push_back(VESK_TRY(py::str_list(task_args)));
+  args.push_back(VESK_TRY(py::opt_str(model)));
+  args.push_back(VESK_TRY(py::opt_str(target)));
+  args.push_back(VESK_TRY(py::opt_str(log_dir)));
+  args.push_back(VESK_TRY(py::str_list(tags)));
+  Result<py::Object> outcome = py::call(run.get(), std::move(args));
+
+  if (logger::level_enabled(logger::Level::Debug) && logger::enabled(logger::Level::Debug, log_target))
+    logger::write(logger::Level::Debug, log_target, outcome_text(outcome));
+
+  if (!outcome.ok()) {
+    if (const py::PyException* ex = py::as_exception(outcome.error())) {
+      auto no_model = no_model_class();
+      if (no_model.ok() && py::exception_matches(*ex, *no_model)) return Error::missing_required_model();
+    }
+    return std::move(outcome).error();
+  }
+  return py::extract<TaskResult>(outcome->get());
+}
+
+vesk::error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
                          const std::vector<std::string>& task_args, const std::optional<std::string>& dataset,
                          std::optional<std::int64_t> limit, const std::vector<std::string>& samples, bool shuffle,
                          const std::optional<std::string>& sandbox, std::optional<std::int64_t> epochs,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error/error.hpp"
+#include "inspect/log/eval_log.hpp"
 #include "py/py.hpp"
 
 namespace vesk::inspect::task {
@@ -39,9 +40,32 @@ Result<std::vector<TaskInfo>> list_tasks(const std::vector<std::string>& paths);
 // then), or when the companion finds nothing in it.
 Result<std::optional<py::Docstring>> get_task_doc(const TaskInfo& task);
 
+// The outcome of running one task: the log of the run.
+struct TaskResult {
+  log::EvalLog log;
+
+  // The first sample of the log; an error to show when the log has none.
+  Result<const log::EvalSample*> sample() const;
+};
+
+inline const auto& py_record(TaskResult*) {
+  static const auto r = py::record("TaskResult", py::field("log", &TaskResult::log));
+  return r;
+}
+
+// Runs the task `full_name` on one input with the companion and reads back the log of the run.
+// `task_args` are "NAME=VALUE" texts; without a model the task's own is used; without a target
+// the sample is not scored; `log_dir` none lets the framework choose. The companion's NoModel
+// (or a subclass) gives the missing-model message as a General error; every other failure is
+// the Python error. The outcome is logged at debug level.
+Result<TaskResult> run_task(const std::string& full_name, const std::string& input,
+                            const std::vector<std::string>& task_args, const std::optional<std::string>& model,
+                            const std::optional<std::string>& target, const std::optional<std::string>& log_dir,
+                            const std::vector<std::string>& tags);
+
 // Evaluates the tasks (full names) with the models; the framework writes the logs into
 // `log_dir`. `max_tasks` is passed on as the companion's tenth argument (the commands pass 4).
-error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
+vesk::error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
                          const std::vector<std::string>& task_args, const std::optional<std::string>& dataset,
                          std::optional<std::int64_t> limit, const std::vector<std::string>& samples, bool shuffle,
                          const std::optional<std::string>& sandbox, std::optional<std::int64_t> epochs,

@@ -81,7 +81,7 @@ TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
     ScopedEnv v("VESK_LOG", "fromenv");
     auto r = resolve_log_dir(std::nullopt);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));
     EXPECT_EQ(io_text(r.error()), "missing/dir");
   }
   {
@@ -96,7 +96,7 @@ TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
     ScopedEnv v("VESK_LOG", "");
     auto r = resolve_log_dir(std::nullopt);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().is_io_kind(error::IoKind::NotFound));
+    EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));
     EXPECT_EQ(io_text(r.error()), "");
   }
   auto r = resolve_log_dir(std::nullopt);
@@ -108,13 +108,13 @@ TEST_F(LogDirTest, GivenDirectoryErrors) {
   std::ofstream(root_ / "plain") << "x";
   auto missing = resolve_log_dir(fs::path("no/such"));
   ASSERT_FALSE(missing.ok());
-  EXPECT_TRUE(missing.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_TRUE(missing.error().is_io_kind(vesk::error::IoKind::NotFound));
   EXPECT_EQ(io_text(missing.error()), "no/such");
 
   // Other failures keep their own error.
   auto under_file = resolve_log_dir(fs::path("plain/x"));
   ASSERT_FALSE(under_file.ok());
-  EXPECT_FALSE(under_file.error().is_io_kind(error::IoKind::NotFound)) << io_text(under_file.error());
+  EXPECT_FALSE(under_file.error().is_io_kind(vesk::error::IoKind::NotFound)) << io_text(under_file.error());
   EXPECT_TRUE(under_file.error().is<Error::Io>());
 }
 
@@ -131,7 +131,7 @@ TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
   if (fs::exists("/tmp/logs") || fs::exists("/logs")) GTEST_SKIP() << "a logs entry above the test directory";
   auto none = resolve_log_dir(std::nullopt);
   ASSERT_FALSE(none.ok());
-  EXPECT_TRUE(none.error().is_io_kind(error::IoKind::NotFound));
+  EXPECT_TRUE(none.error().is_io_kind(vesk::error::IoKind::NotFound));
   EXPECT_EQ(io_text(none.error()), "logs");
 }
 
@@ -237,6 +237,39 @@ TEST_F(ListLogsTest, UnreadableListingsAreErrors) {
   auto r = list_logs_filter("/tmp", true);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(chain(r.error()), "OSError: unreadable");
+}
+
+TEST_F(ListLogsTest, ReadsHeadersAndWholeLogs) {
+  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const std::string name = env("VESK_FIXTURES") + "/log/test_eval_log/log_read_sample.eval";
+  auto header = read_log_header(name);
+  ASSERT_TRUE(header.ok()) << chain(header.error());
+  EXPECT_EQ(header->status, EvalStatus::Success);
+  EXPECT_FALSE(header->samples.has_value() && !header->samples->empty());
+  ASSERT_TRUE(header->results.has_value());
+
+  auto whole = read_log(name);
+  ASSERT_TRUE(whole.ok()) << chain(whole.error());
+  ASSERT_TRUE(whole->samples.has_value());
+  ASSERT_EQ(whole->samples->size(), 1u);
+  EXPECT_FALSE(whole->samples->front().events.empty());
+  EXPECT_EQ(whole->eval.task, header->eval.task);
+
+  // The call shapes, and failures as Python errors.
+  run("_real_read = vlog.read_eval_log\n"
+      "def _rec(*args):\n    calls.append(args)\n    raise OSError('gone')\n"
+      "vlog.read_eval_log = _rec\n");
+  auto h = read_log_header("x_1.eval");
+  auto w = read_log("x_1.eval");
+  run("vlog.read_eval_log = lambda *args: O(status='finished')\n");
+  auto odd = read_log("x_1.eval");
+  run("vlog.read_eval_log = _real_read\n");
+  ASSERT_FALSE(h.ok());
+  ASSERT_FALSE(w.ok());
+  EXPECT_EQ(chain(w.error()), "OSError: gone");
+  EXPECT_EQ(calls(), "[('x_1.eval', True), ('x_1.eval',)]");
+  ASSERT_FALSE(odd.ok());
+  EXPECT_TRUE(odd.error().is<Error::Py>());
 }
 
 using LogIdTest = py::testing::PyTest;

@@ -10,6 +10,7 @@
 
 #include "inspect/dataset/dataset.hpp"
 #include "inspect/log/access.hpp"
+#include "logger/logger.hpp"
 #include "py/py_fixture.hpp"
 
 namespace vesk::inspect::task {
@@ -49,6 +50,24 @@ def bare():
 def other():
     return []
 )PY";
+
+// Sets or unsets an environment variable for the life of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // A project directory with a tasks file and a datasets file, as the current directory; the
 // companion's module functions are restored after each test.
@@ -94,6 +113,8 @@ TEST(TaskInfo, FullNameAndDescription) {
     t.attribs["description"] = c.value;
     EXPECT_EQ(t.get_description(), c.text);
   }
+  EXPECT_EQ(debug::compact(t),
+            "TaskInfo { file: \"tasks/hello.py\", name: \"hello\", attribs: {\"description\": Str(\"Says\\nhi\")} }");
 }
 
 TEST_F(TaskCompanionTest, ListsTasksWithDocstrings) {
@@ -200,6 +221,87 @@ TEST_F(TaskCompanionTest, ListsDatasetsWithDescriptions) {
     ASSERT_FALSE(r.ok()) << c.result;
     EXPECT_NE(chain(r.error()).find(c.error), std::string::npos) << chain(r.error());
   }
+}
+
+TEST_F(TaskCompanionTest, RunsATaskAndReadsItsLogBack) {
+  const std::string logs = (root_ / "logs").string();
+  auto result = run_task("tasks/hello.py@plain", "What?", {}, "mockllm/model", "y", logs, {"t1"});
+  ASSERT_TRUE(result.ok()) << chain(result.error());
+  EXPECT_EQ(result->log.status, log::EvalStatus::Success);
+  EXPECT_EQ(result->log.eval.tags, (std::vector<std::string>{"t1"}));
+  auto sample = result->sample();
+  ASSERT_TRUE(sample.ok()) << sample.error().display();
+  EXPECT_EQ((*sample)->output.completion, "Default output from mockllm/model");
+  ASSERT_TRUE((*sample)->scores.has_value());
+  EXPECT_EQ((*sample)->scores->size(), 1u);
+
+  auto listed = log::list_logs_filter(logs, true);
+  ASSERT_TRUE(listed.ok()) << chain(listed.error());
+  ASSERT_EQ(listed->size(), 1u);
+  auto back = log::read_log(listed->front().name);
+  ASSERT_TRUE(back.ok()) << chain(back.error());
+  EXPECT_EQ(back->eval.eval_id, result->log.eval.eval_id);
+  ASSERT_TRUE(back->samples && back->samples->size() == 1);
+  EXPECT_EQ(back->samples->front().output.completion, "Default output from mockllm/model");
+
+  // A log without samples has no first sample: an error to show, not a crash.
+  result->log.samples.reset();
+  auto none = result->sample();
+  ASSERT_FALSE(none.ok());
+  EXPECT_TRUE(none.error().is<Error::General>());
+  result->log.samples.emplace();
+  EXPECT_FALSE(result->sample().ok());
+}
+
+TEST_F(TaskCompanionTest, RunFailures) {
+  const std::string missing = "Missing required model\n\nSpecify --model or set VESK_MODEL or INSPECT_EVAL_MODEL.";
+  {
+    ScopedEnv no_default("INSPECT_EVAL_MODEL", nullptr);
+    auto r = run_task("tasks/hello.py@plain", "x", {}, std::nullopt, std::nullopt, std::nullopt, {});
+    ASSERT_FALSE(r.ok());
+    ASSERT_TRUE(r.error().is<Error::General>()) << chain(r.error());
+    EXPECT_EQ(r.error().display(), missing);
+  }
+  run("class Sub(vtask.NoModel):\n    pass\n"
+      "def raising(exc):\n    def run(*args):\n        calls.append(args)\n        raise exc\n    return run\n");
+  const struct {
+    std::string fake, outcome;
+  } cases[] = {
+      {"raising(Sub('t'))", "general: " + missing},
+      {"raising(ValueError('bad task'))", "py: ValueError: bad task"},
+      {"lambda *args: O(result=1)", "py: AttributeError"},
+      {"lambda *args: O(log=O(version=2))", "py: TypeError: failed to extract field TaskResult.log <- AttributeError"},
+  };
+  for (const auto& c : cases) {
+    run("vtask.run_task = " + c.fake + "\n");
+    auto r = run_task("f.py@t", "in", {"a=1"}, "m", std::nullopt, "logs", {"x", "y"});
+    ASSERT_FALSE(r.ok()) << c.fake;
+    const std::string got = r.error().is<Error::General>() ? "general: " + r.error().display() : "py: " + chain(r.error());
+    EXPECT_TRUE(got.starts_with(c.outcome)) << c.fake << ": " << got;
+  }
+  EXPECT_EQ(calls(), "[('f.py@t', 'in', ['a=1'], 'm', None, 'logs', ['x', 'y']), "
+                     "('f.py@t', 'in', ['a=1'], 'm', None, 'logs', ['x', 'y'])]");
+}
+
+TEST_F(TaskCompanionTest, RunOutcomeIsLoggedAtDebugLevel) {
+  ScopedEnv level("VESK_LOG_LEVEL", "vesk::inspect::task=debug");
+  ScopedEnv style("VESK_LOG_STYLE", "never");
+  (void)logger::init(false);
+  logger::use_default();
+  if (!logger::enabled(logger::Level::Debug, "vesk::inspect::task")) GTEST_SKIP() << "the logger was set up before";
+  run("class R:\n    log = None\n    def __repr__(self):\n        return 'R<1>'\n"
+      "def fail(*args):\n    raise ValueError('no')\n");
+  ::testing::internal::CaptureStderr();
+  run("vtask.run_task = lambda *args: R()\n");
+  (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
+  run("vtask.run_task = fail\n");
+  (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Ok(R<1>)\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Err(PyErr { type: <class 'ValueError'>, value: ValueError('no'), "
+                     "traceback: Some(\"Traceback (most recent call last):\\n"),
+            std::string::npos)
+      << err;
 }
 
 }  // namespace

@@ -89,3 +89,53 @@ TEST(EventTree, BorrowsAndEndsForGood) {
 
 }  // namespace
 }  // namespace vesk::inspect::event
+
+// ---- the walk over the events of fixture logs ----------------------------------------------
+
+#include <cstdlib>
+
+#include "inspect/log/access.hpp"
+#include "py/py_fixture.hpp"
+
+namespace vesk::inspect::event {
+namespace {
+
+std::string show_events(NodeIter walk) {
+  std::string out;
+  while (auto node = walk.next()) {
+    if (!out.empty()) out += " ";
+    if (auto* span = node->span()) {
+      out += std::string(span->name) + "[" + show_events(span->events) + "]";
+    } else {
+      out += node->event()->base().event_name;
+    }
+  }
+  return out;
+}
+
+using FixtureTree = py::testing::PyTest;
+
+TEST_F(FixtureTree, SpansOfRealTranscripts) {
+  const char* fixtures = std::getenv("VESK_FIXTURES");
+  if (!fixtures) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const struct {
+    const char* log;
+    const char* tree;
+  } cases[] = {
+      {"/log/test_eval_log/log_read_sample.eval",
+       "init[sample_init] solvers[system_message[state] generate[model state]] scorers[match[score]]"},
+      {"/analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json",
+       "init[sample_init] system_message[state] generate[model state] match[score]"},
+      {"/log/test_eval_log/log_formats.eval", "sample_init step state step step model state step step score step"},
+  };
+  for (const auto& c : cases) {
+    auto log = log::read_log(std::string(fixtures) + c.log);
+    ASSERT_TRUE(log.ok()) << py::testing::chain(log.error());
+    ASSERT_TRUE(log->samples && !log->samples->empty());
+    const auto& events = log->samples->front().events;
+    EXPECT_EQ(show_events(NodeIter(std::span<const Event>(events))), c.tree) << c.log;
+  }
+}
+
+}  // namespace
+}  // namespace vesk::inspect::event
