@@ -10,10 +10,12 @@ import time
 import pexpect
 import pytest
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
+VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
 FIXTURES = os.environ.get("VESK_FIXTURES") or os.path.join(
     os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures", "inspect-logs")
 SGR = re.compile(r"\x1b\[[0-9;]*m")
+CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
+GUTTER = re.compile(r"^[│├]  (?=[╭│├╰])")  # a prompt line's left edge before a table
 
 # The fixture logs copied into the log directory, and what the listing makes of them: file
 # names sort in descending order, which gives the list numbers.
@@ -57,10 +59,16 @@ def spawn(args, cwd, rows=40, cols=200):
                          encoding="utf-8", timeout=60)
 
 
+def clean_lines(text):
+    """The lines of terminal output as they stay on screen: a carriage return inside a line
+    starts it again (the spinner is overwritten that way); control sequences are dropped."""
+    return [CSI.sub("", line.rstrip("\r").rsplit("\r", 1)[-1]) for line in text.split("\n")]
+
+
 def table_rows(text):
-    """The cells of the data rows of a rendered table (styles dropped)."""
+    """The cells of the data rows of a rendered table (styles and a prompt line's edge dropped)."""
     out = []
-    lines = [SGR.sub("", line) for line in text.splitlines()]
+    lines = [GUTTER.sub("", line) for line in clean_lines(text)]
     if "├" not in "".join(lines):
         return out
     start = next(i for i, line in enumerate(lines) if line.startswith("├")) + 1
@@ -83,6 +91,18 @@ def logs(tmp_path):
     for name in os.listdir(d):
         os.utime(d / name, (hour_ago, hour_ago))
     return d
+
+
+def cut_of(cell, full):
+    """Whether a cell shows `full`, whole or cut to fit with "…"."""
+    return cell == full or (cell.endswith("…") and full.startswith(cell[:-1]))
+
+
+def tty_output(args, cwd, rows=40, cols=200):
+    child = spawn(args, cwd, rows, cols)
+    child.expect(pexpect.EOF)
+    child.close()
+    return child.exitstatus, "\n".join(clean_lines(child.before))
 
 
 def on_disk(d):
@@ -124,7 +144,8 @@ def test_list_limits(logs, args, shown, footer):
     r = run(["list", *args], logs.parent)
     assert r.returncode == 0, r.stderr
     rows = table_rows(r.stdout)
-    assert [row[1] for row in rows] == [row[1] for row in ROWS[:shown]]
+    assert [row[0] for row in rows] == [str(i) for i in range(1, shown + 1)]
+    assert all(cut_of(row[2], want[2]) for row, want in zip(rows, ROWS))
     if shown == 0:
         assert r.stdout.startswith("No logs found\n")
     tail = r.stdout.splitlines()[-1]
@@ -181,8 +202,8 @@ def test_empty_directory_and_unreadable_header(tmp_path):
 
 def test_deleted_listing(logs):
     os.rename(logs / FILES[2], logs / (FILES[2] + ".deleted"))
-    r = run(["list", "-d"], logs.parent)
-    assert [row[:3] for row in table_rows(r.stdout)] == [("1", "no-sam", "testtaskname")]
+    status, out = tty_output(["list", "-d"], logs.parent)
+    assert [row[:3] for row in table_rows(out)] == [("1", "no-sam", "testtaskname")]
     r = run(["list"], logs.parent)
     assert len(table_rows(r.stdout)) == 6
 
@@ -203,18 +224,23 @@ def test_info_by_id_prefix(logs):
     assert info_rows(r.stdout)[2][1].endswith("ago")
     assert "\x1b[96mhxs4q9azL3ySGkjJirypKZ\x1b[39m" in r.stdout
 
-    r = run(["log", "info", "security-guide", "-v"], logs.parent)
-    assert r.returncode == 0, r.stderr
-    rows = dict(info_rows(r.stdout))
+    status, out = tty_output(["log", "info", "security-guide", "-v"], logs.parent)
+    assert status == 0, out
+    rows = dict(info_rows(out))
     assert rows["File"] == "logs/" + FILES[0]
-    assert list(dict(info_rows(r.stdout)))[-3:] == ["File", "Eval Id", "Run Id"]
+    assert list(rows)[-3:] == ["File", "Eval Id", "Run Id"]
+    status, out = tty_output(["log", "info", "security-guide", "-v"], logs)
+    assert dict(info_rows(out))["File"] == FILES[0]
 
 
 def test_info_errors(logs):
     r = run(["log", "info", "5EAm"], logs.parent)
     assert r.returncode == 1
-    assert r.stderr == ("More than one log matches '5EAm': 5EAmX6wjMFqea6WY7XHzZp,\n"
-                        "5EAmX6wjMFqea6WY7XHzZp\n\nUse the full log ID instead.")
+    text, tail = r.stderr.split("\n\n")
+    assert tail == "Use the full log ID instead."
+    # Wrapped to 56 columns without a terminal.
+    assert " ".join(text.split()) == "More than one log matches '5EAm': 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
+    assert "\n" in text and all(len(line) <= 56 for line in text.splitlines())
     r = run(["log", "info", "nope"], logs.parent)
     assert r.stderr == "No logs matching 'nope'\n\nTry 'vesk log list' for a list of logs."
 
@@ -222,12 +248,14 @@ def test_info_errors(logs):
 # ---- delete, restore, purge -----------------------------------------------------------------
 
 def answer(child, key):
+    """Everything shown until the question, the key typed, and the rest."""
     child.expect("Continue\\?")
+    shown = child.before + child.after
     time.sleep(0.2)
     child.send(key)
     child.expect(pexpect.EOF)
     child.close()
-    return SGR.sub("", child.before)
+    return "\n".join(clean_lines(shown + child.before))
 
 
 def test_delete_restore_purge_round_trip(logs):
@@ -243,8 +271,8 @@ def test_delete_restore_purge_round_trip(logs):
     assert on_disk(logs) == sorted([f + ".deleted" for f in gone] + [FILES[1], FILES[5], FILES[6], "custom.eval"])
 
     # The soft-deleted logs are numbered in their own listing.
-    r = run(["list", "-d"], logs.parent)
-    assert [row[1] for row in table_rows(r.stdout)] == ["securi", "no-sam", "hxs4q9", "8zXjbR"]
+    status, out = tty_output(["list", "-d"], logs.parent)
+    assert [row[1] for row in table_rows(out)] == ["securi", "no-sam", "hxs4q9", "8zXjbR"]
 
     r = run(["log", "restore", "2", "-y"], logs.parent)
     assert r.returncode == 0, r.stderr
@@ -333,6 +361,6 @@ def test_selection_errors_end_the_dialog(logs, args, message):
     before = on_disk(logs)
     r = run(args, logs.parent)
     assert r.returncode == 1
-    assert r.stderr.endswith("Error\n" + "│\n" * 0 + "\n" + message) or r.stderr.endswith(message)
-    assert "Error" in r.stderr
+    assert r.stderr.startswith("┌  Delete logs\n" if "delete" in args else "┌  Restore logs\n")
+    assert r.stderr.endswith("└  Error\n\n" + message)
     assert on_disk(logs) == before
