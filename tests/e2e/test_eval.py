@@ -1,6 +1,7 @@
 """`vesk eval` and `vesk task eval` as a person uses them: with --yes and no terminal, and in
 a pseudo-terminal answering the prompts. The example tasks run on the mock model; the logs
-they write are read back through the companion package."""
+they write are read back through `vesk list`, and their samples through the companion
+package."""
 
 import io
 import json
@@ -60,6 +61,23 @@ print(json.dumps(sorted(out)))
     return [tuple(x) for x in json.loads(r.stdout)]
 
 
+def vesk_list(log_dir):
+    """(task, status, model) of each row of `vesk list --all`, shown on a terminal wide
+    enough that no cell is cut."""
+    child = pexpect.spawn(VESK, ["list", "--all", "--log-dir", str(log_dir)], env=base_env(),
+                          dimensions=(40, 200), encoding="utf-8", timeout=60)
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0, child.before
+    lines = screen(child.before)
+    header = [c.strip() for c in lines[1].split("│")[1:-1]]
+    rows = []
+    for line in lines[3:-1]:
+        cells = dict(zip(header, (c.strip() for c in line.split("│")[1:-1])))
+        rows.append((cells["Task"], cells["Status"], cells["Model"]))
+    return sorted(rows)
+
+
 def test_eval_two_tasks_two_models_writes_a_log_for_each(tmp_path):
     # A log directory that does not exist yet is created where it was named.
     r = run(["eval", "hello", "arithmetic", "nosuch", "-p", EXAMPLES, "-m", "mockllm/model", "-m", "mockllm/other",
@@ -72,6 +90,9 @@ def test_eval_two_tasks_two_models_writes_a_log_for_each(tmp_path):
         assert part in text, text
     assert "Continue?" not in text
     assert not (tmp_path / "logs").exists()
+    assert vesk_list(tmp_path / "new" / "logs") == [
+        (task, "success", model) for task in ("arithmetic", "hello") for model in ("mockllm/model", "mockllm/other")
+    ]
     assert read_logs(tmp_path / "new" / "logs") == [
         (task, model, "success", 2, [1, 2], 1)
         for task in ("arithmetic", "hello") for model in ("mockllm/model", "mockllm/other")
