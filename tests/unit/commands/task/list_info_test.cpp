@@ -27,36 +27,39 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// The text without its SGR sequences.
 std::string plain(std::string text) {
-  for (auto at = text.find('\x1b'); at != std::string::npos; at = text.find('\x1b')) text.erase(at, text.find('m', at) - at + 1);
+  for (auto at = text.find('\x1b'); at != std::string::npos; at = text.find('\x1b'))
+    text.erase(at, text.find('m', at) - at + 1);
   return text;
 }
 
-const std::string kDim = "\x1b[2m", kUndim = "\x1b[22m", kYellow = "\x1b[93m", kNoColor = "\x1b[39m";
+const std::string kDim = "\x1b[2m", kUndim = "\x1b[22m";
+std::string dim(const std::string& s) { return kDim + s + kUndim; }
+std::string yellow(const std::string& s) { return "\x1b[93m" + s + "\x1b[39m"; }
+py::Any str(std::string s) { return py::Any{py::Any::Str{std::move(s)}}; }
 
 TEST(TaskTable, SortedByNameBytesWithStylesAndBorders) {
-  auto table = list::task_table({make("b.py", "b", py::Any{py::Any::Int{3}}), make("a1.py", "a", py::Any{py::Any::Str{"first"}}),
-                                 make("t2.py", "task2"), make("B.py", "B"), make("t.py", "task"),
-                                 make("a2.py", "a")});
+  auto table = list::task_table({make("b.py", "b", py::Any{py::Any::Int{3}}), make("a1.py", "a", str("first")),
+                                 make("t2.py", "task2"), make("B.py", "B"), make("t.py", "task"), make("a2.py", "a")});
   const auto out = lines(table.render(200));
   EXPECT_EQ(out, (std::vector<std::string>{
                      "╭───────┬─────────────┬────────╮",
-                     "│ " + kDim + "Task" + kUndim + "  │ " + kDim + "Description" + kUndim + " │ " + kDim + "Source" +
-                         kUndim + " │",
+                     "│ " + dim("Task") + "  │ " + dim("Description") + " │ " + dim("Source") + " │",
                      "├───────┼─────────────┼────────┤",
-                     "│ " + kYellow + "B" + kNoColor + "     │             │ " + kDim + "B.py" + kUndim + "   │",
-                     "│ " + kYellow + "a" + kNoColor + "     │ first       │ " + kDim + "a1.py" + kUndim + "  │",
-                     "│ " + kYellow + "a" + kNoColor + "     │             │ " + kDim + "a2.py" + kUndim + "  │",
-                     "│ " + kYellow + "b" + kNoColor + "     │ 3           │ " + kDim + "b.py" + kUndim + "   │",
-                     "│ " + kYellow + "task" + kNoColor + "  │             │ " + kDim + "t.py" + kUndim + "   │",
-                     "│ " + kYellow + "task2" + kNoColor + " │             │ " + kDim + "t2.py" + kUndim + "  │",
+                     "│ " + yellow("B") + "     │             │ " + dim("B.py") + "   │",
+                     "│ " + yellow("a") + "     │ first       │ " + dim("a1.py") + "  │",
+                     "│ " + yellow("a") + "     │             │ " + dim("a2.py") + "  │",
+                     "│ " + yellow("b") + "     │ 3           │ " + dim("b.py") + "   │",
+                     "│ " + yellow("task") + "  │             │ " + dim("t.py") + "   │",
+                     "│ " + yellow("task2") + " │             │ " + dim("t2.py") + "  │",
                      "╰───────┴─────────────┴────────╯",
                  }));
 }
 
 TEST(TaskTable, FitToWidthCutsCellsHeaderIncluded) {
   // Widest entries 10, 40 and 20 positions: at 40 columns every column is 12 wide.
-  auto table = list::task_table({make(std::string(20, 's'), std::string(10, 'n'), py::Any{py::Any::Str{std::string(40, 'd')}})});
+  auto table = list::task_table({make(std::string(20, 's'), std::string(10, 'n'), str(std::string(40, 'd')))});
   const auto out = lines(plain(table.render(40)));
   ASSERT_EQ(out.size(), 5u);
   for (const auto& line : out) EXPECT_EQ(term::display_width(line), 40u) << line;
@@ -71,7 +74,7 @@ TEST(TaskInfoTable, RowsFromTheDocstringOrTheTask) {
   auto rows = [](const TaskInfo& task, const std::optional<py::Docstring>& doc) {
     return lines(plain(info::info_table(task, doc).render()));
   };
-  const TaskInfo described = make("dir/t.py", "t", py::Any{py::Any::Str{"From the attribute"}});
+  const TaskInfo described = make("dir/t.py", "t", str("From the attribute"));
   // No docstring: three rows, the description from the attribute, or empty.
   EXPECT_EQ(rows(described, std::nullopt),
             (std::vector<std::string>{"Name         t", "Source       dir/t.py", "Description  From the attribute"}));
@@ -81,9 +84,10 @@ TEST(TaskInfoTable, RowsFromTheDocstringOrTheTask) {
   py::Docstring doc;
   doc.description = "From the docstring";
   doc.params = {{"a", "first", "int"}, {"b", std::nullopt, std::nullopt}};
-  EXPECT_EQ(rows(described, doc), (std::vector<std::string>{"Name         t", "Source       dir/t.py",
-                                                           "Description  From the docstring", "", "Input        a first",
-                                                           "             b"}));
+  // The docstring's description wins; a parameter without a description shows its name.
+  EXPECT_EQ(rows(described, doc),
+            (std::vector<std::string>{"Name         t", "Source       dir/t.py", "Description  From the docstring", "",
+                                      "Input        a first", "             b"}));
 
   py::Docstring returns_only;
   returns_only.returns = py::DocstringReturns{std::nullopt};
@@ -99,7 +103,7 @@ TEST(TaskInfoTable, LabelsDimAndLongValuesWrapped) {
   doc.description = "A description that is far too long to stand on one line of sixty columns.";
   auto table = info::info_table(make("t.py", "t"), doc);
   const auto out = lines(table.render(60));
-  EXPECT_EQ(out[0], kDim + "Name" + kUndim + "         t");
+  EXPECT_EQ(out[0], dim("Name") + "         t");
   // The label column keeps its 13 positions; the values wrap between words within 47.
   EXPECT_EQ(plain(out[2]), "Description  A description that is far too long to stand on");
   EXPECT_EQ(out[3], "             one line of sixty columns.");
