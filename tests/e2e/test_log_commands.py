@@ -1,6 +1,7 @@
 """The log commands on real log files: list, info, delete, restore and purge, run on copies of the
 shared fixture logs in a temporary log directory; confirmations are answered in a pseudo-terminal."""
 
+import json
 import os
 import re
 import shutil
@@ -231,6 +232,23 @@ def test_info_by_id_prefix(logs):
     assert list(rows)[-3:] == ["File", "Eval Id", "Run Id"]
     status, out = tty_output(["log", "info", "security-guide", "-v"], logs)
     assert dict(info_rows(out))["File"] == FILES[0]
+
+
+def test_info_of_a_log_with_an_error(tmp_path):
+    d = tmp_path / "logs"
+    d.mkdir()
+    with open(os.path.join(FIXTURES, COPIED[4])) as f:
+        log = json.load(f)
+    # The error goes before the samples, where the framework writes it.
+    log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
+    log.update(status="error", error={"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})
+    log["eval"]["dataset"].pop("sample_ids", None)
+    (d / "2024-01-01T00-00-00+00-00_failing_Err1.json").write_text(json.dumps(log))
+    status, out = tty_output(["log", "info", "Err"], tmp_path)
+    assert status == 0, out
+    rows = info_rows(out)
+    assert [k for k, _ in rows] == ["Log", "Task", "Created", "Status", "Error", "Dataset", "Samples", "Model"]
+    assert dict(rows)["Error"] == "boom" and dict(rows)["Samples"] == ""
 
 
 def test_info_errors(logs):
