@@ -305,10 +305,11 @@ def test_delete_restore_purge_round_trip(logs):
     assert on_disk(logs) == sorted([FILES[1], FILES[2], FILES[5], FILES[6], "custom.eval"])
 
 
-def test_declining_changes_nothing(logs):
+@pytest.mark.parametrize("key", ["n", "\r", "\x03"])  # No, the default answer, Ctrl-C
+def test_declining_changes_nothing(logs, key):
     before = on_disk(logs)
     child = spawn(["log", "delete", "--all", "--permanent"], logs.parent)
-    shown = answer(child, "n")
+    shown = answer(child, key)
     assert child.exitstatus == 1
     assert "You are about to PERMANENTLY delete 7 logs. This cannot be undone. Continue?" in shown
     assert "Canceled" in shown
