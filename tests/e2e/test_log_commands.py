@@ -1,6 +1,7 @@
 """The log commands on real log files: list, info, delete, restore and purge, run on copies of the
 shared fixture logs in a temporary log directory; confirmations are answered in a pseudo-terminal."""
 
+import json
 import os
 import re
 import shutil
@@ -233,6 +234,23 @@ def test_info_by_id_prefix(logs):
     assert dict(info_rows(out))["File"] == FILES[0]
 
 
+def test_info_of_a_log_with_an_error(tmp_path):
+    d = tmp_path / "logs"
+    d.mkdir()
+    with open(os.path.join(FIXTURES, COPIED[4])) as f:
+        log = json.load(f)
+    # The error goes before the samples, where the framework writes it.
+    log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
+    log.update(status="error", error={"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})
+    log["eval"]["dataset"].pop("sample_ids", None)
+    (d / "2024-01-01T00-00-00+00-00_failing_Err1.json").write_text(json.dumps(log))
+    status, out = tty_output(["log", "info", "Err"], tmp_path)
+    assert status == 0, out
+    rows = info_rows(out)
+    assert [k for k, _ in rows] == ["Log", "Task", "Created", "Status", "Error", "Dataset", "Samples", "Model"]
+    assert dict(rows)["Error"] == "boom" and dict(rows)["Samples"] == ""
+
+
 def test_info_errors(logs):
     r = run(["log", "info", "5EAm"], logs.parent)
     assert r.returncode == 1
@@ -287,10 +305,11 @@ def test_delete_restore_purge_round_trip(logs):
     assert on_disk(logs) == sorted([FILES[1], FILES[2], FILES[5], FILES[6], "custom.eval"])
 
 
-def test_declining_changes_nothing(logs):
+@pytest.mark.parametrize("key", ["n", "\r", "\x03"])  # No, the default answer, Ctrl-C
+def test_declining_changes_nothing(logs, key):
     before = on_disk(logs)
     child = spawn(["log", "delete", "--all", "--permanent"], logs.parent)
-    shown = answer(child, "n")
+    shown = answer(child, key)
     assert child.exitstatus == 1
     assert "You are about to PERMANENTLY delete 7 logs. This cannot be undone. Continue?" in shown
     assert "Canceled" in shown

@@ -78,7 +78,7 @@ error::Status main(Args args) {
   rows.push_back({"Samples", ids ? std::to_string(ids->size()) : std::string()});
   rows.push_back({"Model", header.eval.model});
   if (args.verbose) {
-    auto path = common::local_path(listed.name);
+    auto path = common::local_file(listed.name);
     if (!path) return Error::general("local files only");
     rows.push_back({"File", utf8_lossy(util::relpath(*path).string())});
     rows.push_back({"Eval Id", header.eval.eval_id});

@@ -1,6 +1,7 @@
 #include "commands/log/common/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,16 @@ std::optional<std::string> local_path(std::string_view name) {
   return percent_decode(name.substr(kScheme.size()));
 }
 
+std::optional<std::string> local_file(std::string_view name) {
+  auto path = local_path(name);
+  if (!path) return path;
+  std::string raw(name.substr(kScheme.size()));
+  struct stat st {};
+  if (*path != raw && ::lstat(path->c_str(), &st) != 0 && errno == ENOENT && ::lstat(raw.c_str(), &st) == 0)
+    return raw;
+  return path;
+}
+
 bool is_soft_deleted(std::string_view path) {
   auto name = file_name(path);
   auto dot = name.rfind('.');
@@ -132,7 +143,7 @@ Result<bool> rename_no_replace(const std::string& from, const std::string& to) {
 }
 
 Result<bool> SelectedLog::delete_(bool permanent) const {
-  auto path = local_path(name);
+  auto path = local_file(name);
   if (!path) return Error::general("log file type not supported");
   if (permanent) {
     if (::unlink(path->c_str()) != 0) return Error::from_errno(errno);
@@ -150,7 +161,7 @@ Result<bool> SelectedLog::delete_(bool permanent) const {
 }
 
 Result<bool> SelectedLog::restore() const {
-  auto path = local_path(name);
+  auto path = local_file(name);
   if (!path) return Error::general("log file type not supported");
   if (!is_soft_deleted(*path)) return false;
   std::string target = path->substr(0, path->size() - kDeletedSuffix.size());

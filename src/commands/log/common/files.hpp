@@ -14,6 +14,10 @@ namespace vesk::commands::log::common {
 // other scheme (compared case-sensitively).
 std::optional<std::string> local_path(std::string_view name);
 
+// The path of a log's file: local_path, except that a name whose decoded path does not exist
+// while the name as written does is taken as written (a file name holding a literal "%41").
+std::optional<std::string> local_file(std::string_view name);
+
 // "%20" and the like decoded to their bytes; a "%" not followed by two hex digits stays.
 std::string percent_decode(std::string_view text);
 

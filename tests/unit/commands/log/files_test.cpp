@@ -122,6 +122,11 @@ TEST_F(LogFiles, PercentEncodedNamesAreDecoded) {
   auto d = log.delete_(false);
   ASSERT_TRUE(d.ok()) << d.error().display();
   EXPECT_TRUE(fs::exists(p.string() + ".deleted"));
+
+  // A name that only looks encoded is taken as written when that is the file that exists.
+  auto literal = write("a%41b_c.eval", "x");
+  ASSERT_TRUE(log_at(literal).delete_(false).ok());
+  EXPECT_TRUE(fs::exists(literal.string() + ".deleted"));
 }
 
 TEST(LogFileNames, OtherSchemesAreRefused) {
