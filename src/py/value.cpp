@@ -12,14 +12,33 @@
 
 namespace vesk::py {
 
+namespace {
+// Whether the integer and the float conversions can succeed; asking first spares building their
+// errors for the values that end as Other.
+bool may_be_integer(PyObject* o) {
+  if (PyLong_Check(o)) return true;
+  const PyNumberMethods* n = Py_TYPE(o)->tp_as_number;
+  return n && n->nb_index;
+}
+bool may_be_number(PyObject* o) {
+  if (PyFloat_Check(o) || PyLong_Check(o)) return true;
+  const PyNumberMethods* n = Py_TYPE(o)->tp_as_number;
+  return n && (n->nb_float || n->nb_index);
+}
+}  // namespace
+
 Any Any::extract(PyObject* o) {
   if (PyUnicode_Check(o)) return Any{Str{str_text_lossy(o)}};
-  const long long i = PyLong_AsLongLong(o);
-  if (!(i == -1 && PyErr_Occurred())) return Any{Int{static_cast<std::int64_t>(i)}};
-  PyErr_Clear();
-  const double f = PyFloat_AsDouble(o);
-  if (!(f == -1.0 && PyErr_Occurred())) return Any{Float{f}};
-  PyErr_Clear();
+  if (may_be_integer(o)) {
+    const long long i = PyLong_AsLongLong(o);
+    if (!(i == -1 && PyErr_Occurred())) return Any{Int{static_cast<std::int64_t>(i)}};
+    PyErr_Clear();
+  }
+  if (may_be_number(o)) {
+    const double f = PyFloat_AsDouble(o);
+    if (!(f == -1.0 && PyErr_Occurred())) return Any{Float{f}};
+    PyErr_Clear();
+  }
   return Any{Other{object_text(o)}};
 }
 
@@ -42,10 +61,12 @@ std::int64_t millis_from_double(double v) {
 }  // namespace
 
 Result<EpochMillis> EpochMillis::extract(PyObject* o) {
-  const double number = PyFloat_AsDouble(o);
-  if (!(number == -1.0 && PyErr_Occurred()))
-    return EpochMillis(rfc3339::Timestamp::from_millis(millis_from_double(number)));
-  PyErr_Clear();
+  if (may_be_number(o)) {
+    const double number = PyFloat_AsDouble(o);
+    if (!(number == -1.0 && PyErr_Occurred()))
+      return EpochMillis(rfc3339::Timestamp::from_millis(millis_from_double(number)));
+    PyErr_Clear();
+  }
 
   if (PyUnicode_Check(o)) {
     const std::string_view text = VESK_TRY(to_string_view(o));

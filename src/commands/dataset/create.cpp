@@ -1,10 +1,18 @@
-// Placeholder until this command is built.
 #include "commands/dataset/create.hpp"
+
+#include "commands/task/common.hpp"
+#include "commands/task/list.hpp"
+#include "debug/debug.hpp"
+#include "py/debug_text.hpp"
+#include "py/py.hpp"
 
 namespace vesk::commands::dataset::create {
 
-error::Status main(Args) {
-  return Error::general("'vesk dataset create' is not available yet");
+error::Status main(Args args) {
+  VESK_TRY(py::start());
+  py::LockScope lock;
+  auto task = VESK_TRY(task::select_task_impl(args.task, args.path, args.yes, true));
+  return task::list::write_out("TODO something with " + debug::compact(task) + "\n");
 }
 
 }  // namespace vesk::commands::dataset::create

@@ -1,4 +1,4 @@
-// `dataset create`: a placeholder that selects a task.
+// `dataset create`: a placeholder that chooses a task and names it; it creates nothing.
 #pragma once
 
 #include <optional>

@@ -1,11 +1,15 @@
 // The `dataset` command group.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "commands/dataset/create.hpp"
 #include "commands/dataset/list.hpp"
 #include "error/error.hpp"
+#include "inspect/dataset/dataset.hpp"
 
 namespace vesk::commands::dataset {
 
@@ -16,5 +20,9 @@ struct Args {
 };
 
 error::Status main(Args args);
+
+// The datasets found along `path` (else TASKPATH), in the order the companion gives them,
+// under the spinner "Finding datasets". Interpreter lock held.
+Result<std::vector<inspect::dataset::DatasetInfo>> list_datasets_dialog(const std::optional<std::string>& path);
 
 }  // namespace vesk::commands::dataset

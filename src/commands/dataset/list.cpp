@@ -1,10 +1,24 @@
-// Placeholder until this command is built.
 #include "commands/dataset/list.hpp"
+
+#include "commands/dataset/dataset.hpp"
+#include "commands/task/list.hpp"
+#include "py/py.hpp"
+#include "term/size.hpp"
 
 namespace vesk::commands::dataset::list {
 
-error::Status main(Args) {
-  return Error::general("'vesk dataset list' is not available yet");
+table::Table dataset_table(const std::vector<inspect::dataset::DatasetInfo>& datasets) {
+  std::vector<std::array<std::string, 3>> rows;
+  for (const auto& d : datasets) rows.push_back({d.name, d.get_description().value_or(""), d.file});
+  return task::list::listing_table({"Dataset", "Description", "Source"}, rows);
+}
+
+error::Status main(Args args) {
+  VESK_TRY(py::start());
+  py::LockScope lock;
+  auto datasets = VESK_TRY(list_datasets_dialog(args.path));
+  if (datasets.empty()) return task::list::write_out("No datasets found\n");
+  return task::list::write_out(dataset_table(datasets).render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::dataset::list

@@ -3,8 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "error/error.hpp"
+#include "inspect/dataset/dataset.hpp"
+#include "table/table.hpp"
 
 namespace vesk::commands::dataset::list {
 
@@ -13,5 +16,8 @@ struct Args {
 };
 
 error::Status main(Args args);
+
+// The table of `dataset list`, in discovery order, not yet fitted. Interpreter lock held.
+table::Table dataset_table(const std::vector<inspect::dataset::DatasetInfo>& datasets);
 
 }  // namespace vesk::commands::dataset::list

@@ -1,10 +1,24 @@
-// Placeholder until this command is built.
 #include "commands/log/delete.hpp"
+
+#include "commands/log/common/dialog.hpp"
 
 namespace vesk::commands::log::delete_ {
 
-error::Status main(Args) {
-  return Error::general("'vesk log delete' is not available yet");
+error::Status main(Args args) {
+  using namespace common;
+  const bool permanent = args.permanent;
+  LogCommand command{
+      "Delete logs",
+      true,
+      [permanent](std::size_t count) {
+        auto logs = std::to_string(count) + " " + std::string(count_word(count));
+        if (permanent) return "You are about to PERMANENTLY delete " + logs + ". This cannot be undone. Continue?";
+        return "You are about to delete " + logs + ". Continue?";
+      },
+      [permanent](const SelectedLog& log) { return log.delete_(permanent); },
+      " deleted",
+  };
+  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
 }
 
 }  // namespace vesk::commands::log::delete_

@@ -1,10 +1,22 @@
-// Placeholder until this command is built.
 #include "commands/log/purge.hpp"
+
+#include "commands/log/common/dialog.hpp"
 
 namespace vesk::commands::log::purge {
 
-error::Status main(Args) {
-  return Error::general("'vesk log purge' is not available yet");
+error::Status main(Args args) {
+  using namespace common;
+  LogCommand command{
+      "Purge deleted logs",
+      false,
+      [](std::size_t count) {
+        return "You are about to PERMANENTLY delete " + std::to_string(count) + " " + std::string(count_word(count)) +
+               ". This cannot be undone. Continue?";
+      },
+      [](const SelectedLog& log) { return log.delete_(true); },
+      " permanently deleted",
+  };
+  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
 }
 
 }  // namespace vesk::commands::log::purge

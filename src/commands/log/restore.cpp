@@ -1,10 +1,22 @@
-// Placeholder until this command is built.
 #include "commands/log/restore.hpp"
+
+#include "commands/log/common/dialog.hpp"
 
 namespace vesk::commands::log::restore {
 
-error::Status main(Args) {
-  return Error::general("'vesk log restore' is not available yet");
+error::Status main(Args args) {
+  using namespace common;
+  LogCommand command{
+      "Restore logs",
+      false,
+      [](std::size_t count) {
+        return "You are about to restore " + std::to_string(count) + " " + std::string(count_word(count)) +
+               ". Continue?";
+      },
+      [](const SelectedLog& log) { return log.restore(); },
+      " restored",
+  };
+  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
 }
 
 }  // namespace vesk::commands::log::restore

@@ -1,10 +1,106 @@
-// Placeholder until this command is built.
 #include "commands/task/eval.hpp"
+
+#include <cstdint>
+
+#include "commands/task/common.hpp"
+#include "inspect/log/access.hpp"
+#include "prompt/prompt.hpp"
+#include "py/py.hpp"
+#include "term/style.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::task::eval {
 
-error::Status main(Args) {
-  return Error::general("'vesk task eval' is not available yet");
+namespace {
+
+std::string joined(const std::vector<std::string>& values) {
+  std::string out;
+  for (const auto& v : values) out += (out.empty() ? "" : ", ") + v;
+  return out;
+}
+
+std::optional<std::int64_t> as_int(std::optional<std::size_t> n) {
+  if (!n) return std::nullopt;
+  return static_cast<std::int64_t>(*n);
+}
+
+}  // namespace
+
+std::vector<std::string> additional_options(const Args& a) {
+  std::vector<std::string> lines;
+  if (a.dataset) lines.push_back("Dataset: " + *a.dataset);
+  if (a.limit) {
+    lines.push_back("Sample limit: " + std::to_string(*a.limit) + (a.shuffle && *a.limit >= 2 ? " (shuffled)" : ""));
+  } else if (!a.samples.empty()) {
+    lines.push_back("Samples: " + joined(a.samples) + (a.shuffle && a.samples.size() >= 2 ? " (shuffled)" : ""));
+  } else if (a.shuffle) {
+    lines.push_back("Shuffle samples: yes");
+  }
+  if (a.epochs && *a.epochs >= 2) lines.push_back("Epochs: " + std::to_string(*a.epochs));
+  if (!a.task_args.empty()) lines.push_back("Task args: " + joined(a.task_args));
+  return lines;
+}
+
+std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks) {
+  if (tasks.size() == 1)
+    return "You are about to evaluate " + term::bright(term::Color::Cyan).paint(tasks.front().name) +
+           ". Continue?";
+  return "You are about to evaluate " + std::to_string(tasks.size()) + " tasks. Continue?";
+}
+
+std::string eval_log_dir(const std::optional<std::filesystem::path>& log_dir) {
+  auto resolved = inspect::log::resolve_log_dir(log_dir);
+  if (resolved) return std::move(*resolved);
+  // A directory that was named but cannot be used as it stands (normally: it does not exist
+  // yet) is passed on as named: the framework creates it, or reports why it cannot.
+  std::optional<std::string> named;
+  if (log_dir) named = log_dir->string();
+  else if (auto v = util::env_var("INSPECT_LOG_DIR")) named = std::move(v);
+  else if (auto w = util::env_var("VESK_LOG")) named = std::move(w);
+  if (named && !named->empty()) return *named;
+  return "logs";
+}
+
+Result<dialog::DialogResult> eval_dialog(Args args) {
+  VESK_TRY(prompt::intro(term::bold("Evaluate tasks")));
+  VESK_TRY(py::start());
+  py::LockScope lock;
+
+  auto tasks = VESK_TRY(select_tasks_dialog(args.path, args.tasks, args.yes));
+
+  std::vector<std::string> models = args.models;
+  if (!models.empty()) {
+    VESK_TRY(prompt::step(std::string(models.size() == 1 ? "Model" : "Models") + ":\n" + list_value(models)));
+  } else {
+    auto model = VESK_TRY(select_model_dialog(std::nullopt, args.yes));
+    if (!model) return Error::missing_required_model();
+    models.push_back(std::move(*model));
+  }
+
+  auto options = additional_options(args);
+  if (!options.empty()) {
+    std::string text = "Additional options:";
+    for (const auto& line : options) text += "\n" + term::dim(line);
+    VESK_TRY(prompt::step(text));
+  }
+
+  if (!args.yes) {
+    bool go = VESK_TRY(prompt::Confirm(confirm_question(tasks)).initial_value(true).interact());
+    if (!go) return Error::canceled();
+  }
+
+  std::vector<std::string> names;
+  for (const auto& t : tasks) names.push_back(t.get_full_name());
+  std::string log_dir = eval_log_dir(args.log_dir);
+
+  VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, as_int(args.limit), args.samples,
+                                     args.shuffle, args.sandbox, as_int(args.epochs), 4, log_dir));
+  return dialog::DialogResult{};
+}
+
+error::Status main(Args args) {
+  if (args.limit && !args.samples.empty()) return Error::general("--limit cannot be used with samples");
+  return dialog::handle_dialog_result(eval_dialog(std::move(args)));
 }
 
 }  // namespace vesk::commands::task::eval

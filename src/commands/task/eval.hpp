@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog/dialog.hpp"
 #include "error/error.hpp"
+#include "inspect/task/task.hpp"
 
 namespace vesk::commands::task::eval {
 
@@ -26,6 +28,25 @@ struct Args {
   std::optional<std::filesystem::path> log_dir;
 };
 
+// Refuses --limit with --sample before anything is shown, then runs the dialog and prints
+// its closing line.
 error::Status main(Args args);
+
+// Chooses the tasks and the models, shows the options, asks for confirmation (unless --yes)
+// and evaluates; the framework writes the logs.
+Result<dialog::DialogResult> eval_dialog(Args args);
+
+// The lines of the "Additional options:" summary, unstyled, in order; empty when no option
+// is worth showing.
+std::vector<std::string> additional_options(const Args& args);
+
+// The confirmation question for the chosen tasks (at least one).
+std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks);
+
+// The directory the framework writes the logs into: `log_dir` (else INSPECT_LOG_DIR, else
+// VESK_LOG, else the nearest `logs` upward) resolved; a directory named by the option or the
+// environment that cannot be resolved (normally: it does not exist yet) is passed on as named,
+// for the framework to create; "logs" when nothing names one.
+std::string eval_log_dir(const std::optional<std::filesystem::path>& log_dir);
 
 }  // namespace vesk::commands::task::eval

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "error/error.hpp"
+#include "inspect/task/task.hpp"
+#include "py/value.hpp"
+#include "table/table.hpp"
 
 namespace vesk::commands::task::info {
 
@@ -14,5 +17,9 @@ struct Args {
 };
 
 error::Status main(Args args);
+
+// The borderless table of labels (dim) and values: name, source, description, then the inputs
+// and the output that the docstring documents. Not yet fitted.
+table::Table info_table(const inspect::task::TaskInfo& task, const std::optional<py::Docstring>& doc);
 
 }  // namespace vesk::commands::task::info

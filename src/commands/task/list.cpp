@@ -1,10 +1,50 @@
-// Placeholder until this command is built.
 #include "commands/task/list.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "commands/task/common.hpp"
+#include "py/py.hpp"
+#include "term/size.hpp"
 
 namespace vesk::commands::task::list {
 
-error::Status main(Args) {
-  return Error::general("'vesk task list' is not available yet");
+table::Table listing_table(const std::array<std::string, 3>& header,
+                           const std::vector<std::array<std::string, 3>>& rows) {
+  table::Table t;
+  t.add_row({header[0], header[1], header[2]});
+  for (const auto& r : rows) t.add_row({r[0], r[1], r[2]});
+  // The header's own style beats the column styles.
+  t.set_row_style(0, term::dim());
+  t.set_column_style(0, term::bright(term::Color::Yellow));
+  t.set_column_style(2, term::dim());
+  return t;
+}
+
+table::Table task_table(const std::vector<inspect::task::TaskInfo>& tasks) {
+  std::vector<const inspect::task::TaskInfo*> order;
+  for (const auto& t : tasks) order.push_back(&t);
+  // std::string compares as unsigned bytes, a prefix first.
+  std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+  std::vector<std::array<std::string, 3>> rows;
+  for (const auto* t : order) rows.push_back({t->name, t->get_description().value_or(""), t->file});
+  return listing_table({"Task", "Description", "Source"}, rows);
+}
+
+error::Status write_out(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Error::from_errno(errno ? errno : EIO);
+  return {};
+}
+
+error::Status main(Args args) {
+  VESK_TRY(py::start());
+  py::LockScope lock;
+  auto tasks = VESK_TRY(list_tasks_impl(args.path, true));
+  if (tasks.empty()) return write_out("No tasks found\n");
+  return write_out(task_table(tasks).render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::task::list

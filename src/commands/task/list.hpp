@@ -1,10 +1,15 @@
 // `task list`: the table of discovered tasks.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "error/error.hpp"
+#include "inspect/task/task.hpp"
+#include "table/table.hpp"
 
 namespace vesk::commands::task::list {
 
@@ -13,5 +18,17 @@ struct Args {
 };
 
 error::Status main(Args args);
+
+// A rounded table with the header row (dim) and one row per entry: the name (bright yellow),
+// the description and the source file (dim). Fitted by cutting cells. Shared with `dataset list`.
+table::Table listing_table(const std::array<std::string, 3>& header,
+                           const std::vector<std::array<std::string, 3>>& rows);
+
+// The table of `task list`: the tasks sorted by name (byte order, equal names in discovery
+// order), not yet fitted.
+table::Table task_table(const std::vector<inspect::task::TaskInfo>& tasks);
+
+// Writes `text` to standard output; a failed write is an I/O error.
+error::Status write_out(std::string_view text);
 
 }  // namespace vesk::commands::task::list

@@ -1,10 +1,447 @@
-// Placeholder until this command is built.
 #include "commands/task/run.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+
+#include <pcre2.h>
+
+#include "commands/task/common.hpp"
+#include "inspect/json/json.hpp"
+#include "inspect/log/access.hpp"
+#include "inspect/log/eval_log.hpp"
+#include "inspect/task/task.hpp"
+#include "prompt/prompt.hpp"
+#include "prompt/spinner.hpp"
+#include "py/py.hpp"
+#include "term/size.hpp"
+#include "term/style.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::task::run {
 
-error::Status main(Args) {
-  return Error::general("'vesk task run' is not available yet");
+namespace {
+
+// ---- regular expressions ----------------------------------------------------------------------
+
+// The Unicode word characters that `\w` stands for in the patterns above.
+constexpr std::string_view kWordClass = R"(\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\p{Join_Control})";
+
+// `pattern` with each `\w` written as the Unicode word class (inside a bracket expression
+// as its members, outside as a class of its own).
+std::string unicode_words(std::string_view pattern) {
+  std::string out;
+  bool in_class = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '\\' && i + 1 < pattern.size()) {
+      char next = pattern[++i];
+      if (next == 'w') {
+        if (in_class) {
+          out += kWordClass;
+        } else {
+          out += '[';
+          out += kWordClass;
+          out += ']';
+        }
+      } else {
+        out += c;
+        out += next;
+      }
+      continue;
+    }
+    if (c == '[' && !in_class) in_class = true;
+    else if (c == ']' && in_class) in_class = false;
+    out += c;
+  }
+  return out;
+}
+
+// A compiled pattern (UTF-8, Unicode properties) with its searches.
+class Regex {
+ public:
+  explicit Regex(std::string_view pattern) {
+    std::string source = unicode_words(pattern);
+    int code = 0;
+    PCRE2_SIZE offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
+                          PCRE2_UTF | PCRE2_UCP, &code, &offset, nullptr);
+    if (!code_) {
+      PCRE2_UCHAR buf[256];
+      pcre2_get_error_message(code, buf, sizeof buf);
+      throw std::logic_error("bad pattern " + source + ": " + reinterpret_cast<char*>(buf));
+    }
+  }
+  ~Regex() { pcre2_code_free(code_); }
+  Regex(const Regex&) = delete;
+  Regex& operator=(const Regex&) = delete;
+
+  using Groups = std::vector<std::string>;
+
+  // The groups (0 the whole match) of the leftmost match at or after `start`, and where the
+  // match ends; none when there is none.
+  std::optional<std::pair<Groups, std::size_t>> find(std::string_view text, std::size_t start = 0) const {
+    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+        pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
+    // Text that is not valid UTF-8 matches nothing.
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
+                         data.get(), nullptr);
+    if (rc <= 0) return std::nullopt;
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
+    Groups groups;
+    for (int i = 0; i < rc; ++i) {
+      if (ov[2 * i] == PCRE2_UNSET) groups.emplace_back();
+      else groups.emplace_back(text.substr(ov[2 * i], ov[2 * i + 1] - ov[2 * i]));
+    }
+    return std::make_pair(std::move(groups), static_cast<std::size_t>(ov[1]));
+  }
+
+  // Group `group` of every match, left to right, without overlaps.
+  std::vector<std::string> find_all(std::string_view text, std::size_t group) const {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      auto m = find(text, at);
+      if (!m) break;
+      out.push_back(group < m->first.size() ? m->first[group] : std::string());
+      // An empty match moves on by one character so that the search ends.
+      std::size_t end = m->second;
+      at = end > at || !m->first[0].empty() ? end : end + 1;
+    }
+    return out;
+  }
+
+ private:
+  pcre2_code* code_ = nullptr;
+};
+
+// Each pattern is compiled on its first use (function-local statics are initialised once,
+// also under concurrent first use).
+const Regex& dep_error_p() {
+  static const Regex re(DEP_ERROR_P);
+  return re;
+}
+const Regex& client_init_error_p() {
+  static const Regex re(CLIENT_INIT_ERROR_P);
+  return re;
+}
+const Regex& client_env_p() {
+  static const Regex re(CLIENT_ENV_P);
+  return re;
+}
+
+}  // namespace
+
+// ---- framework errors -------------------------------------------------------------------------
+
+std::optional<std::string> framework_error_message(std::string_view text) {
+  if (auto m = dep_error_p().find(text)) {
+    const auto& g = m->first;
+    return "Missing required package for " + g[1] + "\n\nTask model requires the " + g[2] +
+           " Python package. Install it by running 'uv pip install " + g[2] + "'.";
+  }
+  if (auto m = client_init_error_p().find(text)) {
+    std::string names;
+    for (const auto& name : client_env_p().find_all(text, 1)) {
+      if (!names.empty()) names += ", ";
+      names += name;
+    }
+    return "Error initializing " + m->first[1] + "\n\nMissing one of: " + names;
+  }
+  return std::nullopt;
+}
+
+Error rewrite_run_error(Error error) {
+  const py::PyException* exception = py::as_exception(error);
+  if (!exception) return error;
+  auto message = framework_error_message(py::exception_text(*exception));
+  if (!message) return error;
+  return Error::general(util::wrap_map(*message, term::terminal_width_or(60),
+                                       [](std::string_view line) { return std::string(line); }));
+}
+
+// ---- result text ------------------------------------------------------------------------------
+
+namespace {
+
+std::string paint_lines(std::string_view text, std::size_t width, const term::Style& style) {
+  return util::wrap_map(text, width, [&](std::string_view line) { return style.paint(line); });
+}
+
+term::Style dim_italic() {
+  term::Style s = term::dim();
+  s.italic = true;
+  return s;
+}
+
+// A heading line in dim, then "key: value" lines unstyled.
+class Block {
+ public:
+  explicit Block(std::string_view heading) : text_(term::dim(heading)) {}
+  Block& line(std::string_view key, std::string_view value) {
+    text_ += '\n';
+    text_ += key;
+    text_ += ": ";
+    text_ += value;
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string content_text(const inspect::model::ContentText& c) { return wrapped_output(c.text); }
+
+std::string content_text(const inspect::model::ContentReasoning& c) {
+  Block b("Reasoning");
+  if (!c.reasoning.empty()) b.line("reasoning", c.redacted ? "[REDACTED]" : c.reasoning);
+  if (c.summary && !c.summary->empty()) b.line("summary", *c.summary);
+  if (c.signature && !c.signature->empty()) b.line("signature", *c.signature);
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentImage& c) {
+  return Block("Image").line("image", c.image).line("detail", c.detail).str();
+}
+
+std::string content_text(const inspect::model::ContentAudio& c) {
+  return Block("Audio").line("audio", c.audio).line("format", c.format).str();
+}
+
+std::string content_text(const inspect::model::ContentVideo& c) {
+  return Block("Video").line("video", c.video).line("format", c.format).str();
+}
+
+std::string content_text(const inspect::model::ContentData& c) {
+  Block b("Data");
+  for (const auto& [key, value] : c.data) b.line(key, inspect::json::text(value));
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentToolUse& c) {
+  Block b("Tool use");
+  b.line("tool_type", c.tool_type).line("id", c.id).line("name", c.name);
+  if (c.context) b.line("context", *c.context);
+  b.line("arguments", c.arguments).line("result", c.result);
+  if (c.error) b.line("error", *c.error);
+  return b.str();
+}
+
+std::string content_text(const inspect::model::ContentDocument& c) {
+  return Block("Document")
+      .line("document", c.document)
+      .line("filename", c.filename)
+      .line("mime_type", c.mime_type)
+      .str();
+}
+
+}  // namespace
+
+std::string wrapped_output(std::string_view text) {
+  return paint_lines(text, term::prompt_width(), term::fg(term::Color::Yellow));
+}
+
+std::string to_dialog_info(const inspect::scorer::Score& score) {
+  std::string value = inspect::scorer::text(score.value);
+  std::string out;
+  if (value == "C") out = term::fg(term::Color::Cyan).paint("Correct");
+  else if (value == "I") out = term::fg(term::Color::Red).paint("Incorrect");
+  else out = term::dim(value);
+  if (score.explanation) {
+    out += '\n';
+    out += paint_lines(*score.explanation, term::prompt_width(), dim_italic());
+  }
+  return out;
+}
+
+std::string to_dialog_info(const inspect::model::Content& content) {
+  return std::visit([](const auto& part) { return content_text(part); },
+                    static_cast<const inspect::model::Content::variant&>(content));
+}
+
+std::string to_dialog_info(const inspect::model::ModelOutput& output) {
+  std::string out;
+  for (std::size_t i = 0; i < output.choices.size(); ++i) {
+    if (i) out += "\n\n";
+    const auto& content = output.choices[i].message.base.content;
+    if (const auto* text = std::get_if<std::string>(&content)) {
+      out += wrapped_output(*text);
+      continue;
+    }
+    const auto& parts = std::get<std::vector<inspect::model::Content>>(content);
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+      if (j) out += "\n\n";
+      out += to_dialog_info(parts[j]);
+    }
+  }
+  return out;
+}
+
+// ---- the dialog -------------------------------------------------------------------------------
+
+std::string input_placeholder(const std::optional<py::Docstring>& doc) {
+  if (!doc) return "";
+  const auto& params = doc->params;
+  if (params.size() == 1 && (!params[0].type_name || *params[0].type_name == "str"))
+    return params[0].description ? *params[0].description : params[0].arg_name;
+  std::string out;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i) out += '\n';
+    out += params[i].arg_name;
+    if (params[i].description) out += ": " + *params[i].description;
+  }
+  return out;
+}
+
+std::vector<std::string> additional_options(const Args& args, bool has_target) {
+  auto joined = [](const std::vector<std::string>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + values[i];
+    return out;
+  };
+  std::vector<std::string> out;
+  if (args.score && !has_target) out.emplace_back("Output will be scored");
+  if (!args.task_args.empty()) out.push_back("Task args: " + joined(args.task_args));
+  if (!args.tags.empty()) out.push_back("Tags: " + joined(args.tags));
+  return out;
+}
+
+namespace {
+
+// Every piece of `text` between line breaks dim, also the empty ones.
+std::string dim_pieces(std::string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    out += term::dim(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    start = nl + 1;
+  }
+}
+
+// The log directory handed to the framework. One that cannot be resolved is none, except a
+// directory that the user named (option or environment) and that does not exist yet: the
+// framework creates it, so the log goes where the user asked.
+std::optional<std::string> run_log_dir(const std::optional<std::string>& option) {
+  std::optional<std::filesystem::path> given;
+  if (option) given = *option;
+  auto resolved = inspect::log::resolve_log_dir(given);
+  if (resolved.ok()) return std::move(resolved).value();
+  if (!resolved.error().is_io_kind(error::IoKind::NotFound)) return std::nullopt;
+  if (option) return option;
+  if (auto dir = util::env_var("INSPECT_LOG_DIR")) return dir;
+  if (auto dir = util::env_var("VESK_LOG")) return dir;
+  return std::nullopt;
+}
+
+error::Status show_result(const inspect::task::TaskResult& result) {
+  const auto& log = result.log;
+  switch (log.status) {
+    case inspect::log::EvalStatus::Success: {
+      // A log without a sample ends the dialog with a message instead of showing nothing.
+      const auto& sample = *VESK_TRY(result.sample());
+      if (sample.output.choices.empty()) {
+        VESK_TRY(prompt::error("ERROR: model returned an empty response - does the solver call generate()?"));
+      } else {
+        VESK_TRY(prompt::info("Output:\n\n" + to_dialog_info(sample.output)));
+      }
+      if (sample.scores && !sample.scores->empty()) {
+        std::string scores;
+        for (const auto& [name, score] : *sample.scores) {
+          if (!scores.empty()) scores += "\n\n";
+          scores += to_dialog_info(score);
+        }
+        VESK_TRY(prompt::remark("Score:\n\n" + scores));
+      }
+      return {};
+    }
+    case inspect::log::EvalStatus::Error: {
+      std::string message = log.error ? log.error->message : "The run failed, but its log holds no error message.";
+      VESK_TRY(prompt::error(paint_lines(message, term::prompt_width(), term::bright(term::Color::Red))));
+      return Error::failed();
+    }
+    default:
+      VESK_TRY(prompt::error("Unexpected log status: " + std::string(inspect::log::text(log.status))));
+      return Error::failed();
+  }
+}
+
+}  // namespace
+
+Result<dialog::DialogResult> run_dialog(const Args& args) {
+  VESK_TRY(prompt::intro(term::bold("Run task")));
+  VESK_TRY(py::start());
+  py::LockScope lock;
+
+  TaskInfo task = VESK_TRY(select_task_impl(args.task, args.path, args.yes, true));
+  std::optional<py::Docstring> doc = VESK_TRY(inspect::task::get_task_doc(task));
+
+  std::optional<std::string> description;
+  if (doc && doc->short_description) description = doc->short_description;
+  else description = task.get_description();
+  if (description) {
+    std::size_t width = std::min<std::size_t>(term::prompt_width(), 72);
+    VESK_TRY(prompt::remark("Description:\n" + util::wrap_map(*description, width, [](std::string_view line) {
+                              return line.empty() ? std::string() : term::dim(line);
+                            })));
+  }
+
+  std::string input;
+  if (args.input) {
+    input = *args.input;
+    VESK_TRY(prompt::step("Input:\n" + dim_pieces(input)));
+  } else {
+    input = VESK_TRY(prompt::Input("Input:").multiline().required(true).placeholder(input_placeholder(doc)).interact());
+  }
+
+  std::optional<std::string> target;
+  if (args.target) {
+    target = args.target;
+    VESK_TRY(prompt::step("Target:\n" + term::dim(*target)));
+  } else if (args.yes) {
+    VESK_TRY(prompt::step("Target:\n" + term::dim("None")));
+  } else {
+    std::string placeholder;
+    if (doc && doc->returns && doc->returns->description) placeholder = *doc->returns->description;
+    std::string answer = VESK_TRY(
+        prompt::Input("Target (optional):").required(false).placeholder(placeholder).default_input("None ").interact());
+    if (answer != "None ") target = std::move(answer);
+  }
+
+  std::optional<std::string> model = VESK_TRY(select_model_dialog(args.model, args.yes));
+
+  auto options = additional_options(args, target.has_value());
+  if (!options.empty()) VESK_TRY(prompt::step("Additional options:\n" + list_value(options)));
+
+  if (!args.yes) {
+    bool go = VESK_TRY(prompt::Confirm("You are about to run " + term::bright(term::Color::Cyan).paint(task.name) +
+                                       ". Continue?")
+                           .initial_value(true)
+                           .interact());
+    if (!go) return Error::canceled();
+  }
+
+  std::optional<std::string> log_dir = run_log_dir(args.log_dir);
+  if (!target && args.score) target = std::string();
+
+  prompt::Spinner spinner;
+  spinner.start("Running " + task.name);
+  auto result = inspect::task::run_task(task.get_full_name(), input, args.task_args, model, target, log_dir,
+                                        args.tags);
+  spinner.clear();
+  if (!result.ok()) return rewrite_run_error(std::move(result).error());
+  VESK_TRY(show_result(result.value()));
+  return dialog::DialogResult{};
+}
+
+error::Status main(Args args) {
+  if (args.yes && !args.input) return Error::general("--input required with --yes");
+  return dialog::handle_dialog_result(run_dialog(args));
 }
 
 }  // namespace vesk::commands::task::run

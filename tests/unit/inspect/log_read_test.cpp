@@ -71,7 +71,11 @@ TEST_F(PyTest, EveryFixtureLogReadsWholeAndHeaderOnly) {
       EXPECT_EQ(whole->samples->size(), f.samples);
     }
     std::size_t events = 0;
-    for (const auto& s : whole->samples.value_or(std::vector<log::EvalSample>{})) events += s.events.size();
+    for (const auto& s : whole->samples.value_or(std::vector<log::EvalSample>{})) {
+      events += s.events.size();
+      for (const auto& e : s.events) EXPECT_FALSE(e.base().event_name.empty());
+      for (const auto& m : s.messages) EXPECT_FALSE(m.role().empty());
+    }
     if (f.samples) {
       EXPECT_GT(events, 0u);
     }

@@ -1,0 +1,72 @@
+#include "commands/log/common/print.hpp"
+
+#include <cstdio>
+
+#include "inspect/log/eval_log.hpp"
+#include "logger/log.hpp"
+#include "term/size.hpp"
+#include "term/style.hpp"
+#include "util/util.hpp"
+
+namespace vesk::commands::log::common {
+
+constexpr std::string_view log_target = "vesk::commands::log::common";
+
+namespace {
+
+// The row of one log, its header read through the companion; `failed` is set when the header
+// could not be read (the failure is logged).
+template <class Log>
+LogTableRow read_row(const Log& log, bool& failed) {
+  LogTableRow row{log.log_id, log.task, log.mtime, std::nullopt};
+  auto header = inspect::log::read_log_header(log.name);
+  if (!header.ok()) {
+    failed = true;
+    LOG_ERROR("Error reading {}: {}", log.log_id, header.error().display());
+    return row;
+  }
+  const auto& h = header.value();
+  row.header = LogHeaderCells{run_type(h.eval.tags), std::string(inspect::log::text(h.status)),
+                              util::fit_path_name(h.eval.model, 20),
+                              h.eval.dataset.name ? util::fit_path_name(*h.eval.dataset.name, 20) : std::string()};
+  return row;
+}
+
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
+
+void print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs) {
+  const auto now = rfc3339::Timestamp::now();
+  bool failed = false;
+  std::vector<LogTableRow> rows;
+  rows.reserve(logs.size());
+  for (const auto& log : logs) rows.push_back(read_row(log, failed));
+  if (rows.empty()) {
+    write_stdout(std::string(kNoLogsFound) + "\n");
+  } else {
+    auto table = make_log_table(rows, now);
+    write_stdout(table.render(term::table_width()) + "\n");
+  }
+  if (failed) {
+    term::Style note = term::on(term::Color::Red);
+    write_stdout(note.paint(kLoadFailedNote) + "\n");
+  }
+  std::fflush(stdout);
+}
+
+std::string selected_log_table(const std::vector<SelectedLog>& logs, std::size_t width) {
+  const auto now = rfc3339::Timestamp::now();
+  bool failed = false;
+  std::vector<LogTableRow> rows;
+  rows.reserve(logs.size());
+  for (const auto& log : logs) rows.push_back(read_row(log, failed));
+  auto table = make_log_table(rows, now);
+  table.fit(width);
+  table.remove_column(0);
+  return table.render();
+}
+
+}  // namespace vesk::commands::log::common

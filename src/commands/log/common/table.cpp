@@ -1,0 +1,59 @@
+#include "commands/log/common/table.hpp"
+
+#include "term/style.hpp"
+
+namespace vesk::commands::log::common {
+
+namespace {
+
+enum Column : std::size_t { Number, Id, Task, Type, Status, Model, Dataset, Modified };
+
+std::optional<term::Style> status_style(std::string_view status) {
+  if (status == "error") return term::fg(term::Color::Red);
+  if (status == "success") return std::nullopt;
+  return term::dim();
+}
+
+}  // namespace
+
+std::string short_log_id(std::string_view log_id) {
+  if (log_id.size() <= 6) return std::string(log_id);
+  auto seventh = static_cast<unsigned char>(log_id[6]);
+  if ((seventh & 0xC0) == 0x80) return std::string(log_id);
+  return std::string(log_id.substr(0, 6));
+}
+
+std::string run_type(const std::optional<std::vector<std::string>>& tags) {
+  if (!tags) return {};
+  for (const auto& tag : *tags)
+    if (tag.starts_with("type:")) return tag.substr(5);
+  return {};
+}
+
+table::Table make_log_table(const std::vector<LogTableRow>& rows, rfc3339::Timestamp now) {
+  table::Table t;
+  t.add_row({"#", "Id", "Task", "Type", "Status", "Model", "Dataset", "Modified"});
+  std::size_t row = 0;
+  for (const auto& r : rows) {
+    ++row;
+    std::vector<std::string> cells{std::to_string(row), short_log_id(r.log_id), r.task};
+    if (r.header) {
+      const auto& h = *r.header;
+      cells.insert(cells.end(), {h.type, h.status, h.model, h.dataset,
+                                 r.mtime ? r.mtime->to_human_since(now) : std::string()});
+      if (auto style = status_style(h.status)) t.set_cell_style(row, Status, *style);
+    } else {
+      cells.insert(cells.end(), 5, "?");
+    }
+    t.add_row(std::move(cells));
+  }
+  t.set_row_style(0, term::dim());
+  t.set_column_style(Number, term::bright(term::Color::Cyan));
+  t.set_column_style(Id, term::dim());
+  t.set_column_style(Task, term::bright(term::Color::Yellow));
+  t.set_column_style(Type, term::dim());
+  t.set_column_style(Modified, term::dim());
+  return t;
+}
+
+}  // namespace vesk::commands::log::common

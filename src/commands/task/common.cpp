@@ -1,0 +1,134 @@
+#include "commands/task/common.hpp"
+
+#include <cstddef>
+
+#include "prompt/prompt.hpp"
+#include "prompt/spinner.hpp"
+#include "term/style.hpp"
+#include "util/util.hpp"
+
+namespace vesk::commands::task {
+
+namespace {
+
+Error no_tasks() { return Error::general("Cannot find tasks to run"); }
+
+}  // namespace
+
+Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner) {
+  prompt::Spinner progress;
+  if (spinner) progress.start("Finding tasks");
+  std::vector<std::string> paths;
+  for (const auto& p : util::split_path_or_env(path, "TASKPATH")) paths.push_back(p.string());
+  // On failure the spinner is dropped as it stands.
+  auto tasks = VESK_TRY(inspect::task::list_tasks(paths));
+  if (spinner) progress.clear();
+  return tasks;
+}
+
+Result<TaskInfo> select_task_impl(const std::optional<std::string>& name,
+                                  const std::optional<std::string>& path, bool yes, bool show) {
+  auto tasks = VESK_TRY(list_tasks_impl(path, show));
+  return select_task_from(tasks, name, yes, show);
+}
+
+Result<TaskInfo> select_task_from(const std::vector<TaskInfo>& tasks,
+                                  const std::optional<std::string>& name, bool yes, bool show) {
+  if (tasks.empty()) return no_tasks();
+  const TaskInfo* chosen = nullptr;
+  if (name) {
+    for (const auto& t : tasks) {
+      if (t.name == *name) {
+        chosen = &t;
+        break;
+      }
+    }
+    if (!chosen)
+      return Error::general("Cannot find task '" + *name +
+                            "'\n\nTry 'vesk task list' for a list of available tasks.");
+  } else if (tasks.size() == 1) {
+    chosen = &tasks.front();
+  } else if (yes) {
+    std::string names;
+    for (const auto& t : tasks) names += (names.empty() ? "" : ", ") + t.name;
+    return Error::general("Found multiple tasks\n\nSpecify one of: " + names);
+  } else {
+    prompt::Select<std::size_t> select("Task:");
+    for (std::size_t i = 0; i < tasks.size(); ++i) select.item(i, tasks[i].name, tasks[i].file);
+    std::size_t i = VESK_TRY(select.interact());
+    return tasks[i];
+  }
+  if (show) VESK_TRY(prompt::step("Task:\n" + term::dim(chosen->name)));
+  return *chosen;
+}
+
+Result<std::vector<TaskInfo>> select_tasks_dialog(const std::optional<std::string>& path,
+                                                  const std::vector<std::string>& names, bool yes) {
+  auto tasks = VESK_TRY(list_tasks_impl(path, true));
+  return select_tasks_from(tasks, names, yes);
+}
+
+Result<std::vector<TaskInfo>> select_tasks_from(const std::vector<TaskInfo>& tasks,
+                                                const std::vector<std::string>& names, bool yes) {
+  if (tasks.empty()) return no_tasks();
+  std::vector<TaskInfo> chosen;
+  if (!names.empty()) {
+    for (const auto& t : tasks) {
+      for (const auto& n : names) {
+        if (t.name == n) {
+          chosen.push_back(t);
+          break;
+        }
+      }
+    }
+    if (chosen.empty()) return Error::no_matching_tasks(names);
+  } else if (tasks.size() == 1 || yes) {
+    chosen = tasks;
+  } else {
+    prompt::MultiSelect<std::size_t> select("Tasks:");
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      select.item(i, tasks[i].name, tasks[i].file);
+      all.push_back(i);
+    }
+    select.initial_values(all);
+    auto picked = VESK_TRY(select.interact());
+    if (picked.empty()) return Error::canceled();
+    // The library gives the positions in item order, which is discovery order.
+    for (auto i : picked) chosen.push_back(tasks[i]);
+    return chosen;
+  }
+  std::vector<std::string> chosen_names;
+  for (const auto& t : chosen) chosen_names.push_back(t.name);
+  VESK_TRY(prompt::step("Tasks:\n" + list_value(chosen_names)));
+  return chosen;
+}
+
+Result<std::optional<std::string>> select_model_dialog(const std::optional<std::string>& model, bool yes) {
+  if (model) {
+    VESK_TRY(prompt::step("Model:\n" + term::dim(*model)));
+    return model;
+  }
+  std::optional<std::string> found = util::env_var("VESK_MODEL");
+  if (!found) found = util::env_var("INSPECT_EVAL_MODEL");
+  if (yes) {
+    if (found) VESK_TRY(prompt::step("Model:\n" + term::dim(*found)));
+    return found;
+  }
+  prompt::Input input("Model:");
+  input.required(true);
+  if (found) input.default_input(*found);
+  std::string answer = VESK_TRY(input.interact());
+  return std::optional<std::string>(std::move(answer));
+}
+
+std::string list_value(const std::vector<std::string>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += '\n';
+    out += term::dim(values[i]);
+  }
+  return out;
+}
+
+}  // namespace vesk::commands::task

@@ -1,0 +1,50 @@
+// What the task commands share: finding the tasks along the search path, and choosing one
+// task, several tasks or a model, by option, by the environment or by a prompt. None of these
+// prints a closing line; the calling command ends its dialog itself.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "error/error.hpp"
+#include "inspect/task/task.hpp"
+
+namespace vesk::commands::task {
+
+using inspect::task::TaskInfo;
+
+// The tasks found along `path` (else TASKPATH), in the order the companion gives them, under
+// the spinner "Finding tasks" when `spinner` is set. Interpreter lock held.
+Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner);
+
+// One task: the first called `name` when a name is given, the only one found, or the one
+// chosen in the prompt "Task:". With `yes` several tasks and no name are an error. With `show`
+// discovery runs under its spinner and a task taken without the prompt is named in a step line.
+// Interpreter lock held.
+Result<TaskInfo> select_task_impl(const std::optional<std::string>& name,
+                                  const std::optional<std::string>& path, bool yes, bool show);
+
+// The same choice among tasks already found.
+Result<TaskInfo> select_task_from(const std::vector<TaskInfo>& tasks,
+                                  const std::optional<std::string>& name, bool yes, bool show);
+
+// Several tasks, in discovery order: those called by any of `names`, else all of them when
+// there is one or `yes` is set, else those chosen in the multi-select "Tasks:" (all selected at
+// the start; choosing none cancels). Interpreter lock held.
+Result<std::vector<TaskInfo>> select_tasks_dialog(const std::optional<std::string>& path,
+                                                  const std::vector<std::string>& names, bool yes);
+
+// The same choice among tasks already found.
+Result<std::vector<TaskInfo>> select_tasks_from(const std::vector<TaskInfo>& tasks,
+                                                const std::vector<std::string>& names, bool yes);
+
+// The model: `model` when given, else VESK_MODEL, else INSPECT_EVAL_MODEL, offered as the
+// default of the prompt "Model:" unless `yes` is set; none when nothing gives one and `yes` is
+// set (the task's own model is then used).
+Result<std::optional<std::string>> select_model_dialog(const std::optional<std::string>& model, bool yes);
+
+// The values, each dim, one per line.
+std::string list_value(const std::vector<std::string>& values);
+
+}  // namespace vesk::commands::task

@@ -1,0 +1,385 @@
+"""The log commands on real log files: list, info, delete, restore and purge, run on copies of the
+shared fixture logs in a temporary log directory; confirmations are answered in a pseudo-terminal."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import time
+
+import pexpect
+import pytest
+
+VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
+FIXTURES = os.environ.get("VESK_FIXTURES") or os.path.join(
+    os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures", "inspect-logs")
+SGR = re.compile(r"\x1b\[[0-9;]*m")
+CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
+GUTTER = re.compile(r"^[│├]  (?=[╭│├╰])")  # a prompt line's left edge before a table
+
+# The fixture logs copied into the log directory, and what the listing makes of them: file
+# names sort in descending order, which gives the list numbers.
+COPIED = [
+    "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json",
+    "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json",
+    "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json",
+    "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval",
+    "log/test_list_logs/2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json",
+    "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json",
+    "test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json",
+    "log/test_list_logs/custom.eval",  # no log ID in its name: never listed
+]
+FILES = [os.path.basename(p) for p in COPIED[:-1]]
+ROWS = [  # number, short ID, task, status, model, dataset
+    ("1", "securi", "security_guide", "success", "openai/gpt-4o-mini", "security_guide"),
+    ("2", "popula", "popularity", "cancelled", "openai/gpt-4o-mini", "popularity"),
+    ("3", "no-sam", "testtaskname", "cancelled", "openai/gpt-4o-mini", "testtaskname"),
+    ("4", "hxs4q9", "input-task", "success", "openai/gpt-4o-mini", ""),
+    ("5", "8zXjbR", "input-task", "success", "openai/gpt-4o-mini", ""),
+    ("6", "5EAmX6", "popularity", "error", "mockllm/model", "popularity"),
+    ("7", "5EAmX6", "popularity", "success", "mockllm/model", "popularity"),
+]
+
+
+def env_for(**extra):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("VESK_") and k not in ("INSPECT_LOG_DIR", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE")}
+    env.update(TERM="xterm", LANG="C.UTF-8")
+    env.update(extra)
+    return env
+
+
+def run(args, cwd, **extra):
+    return subprocess.run([VESK, *args], cwd=cwd, env=env_for(**extra), capture_output=True, text=True,
+                          timeout=120, stdin=subprocess.DEVNULL)
+
+
+def spawn(args, cwd, rows=40, cols=200):
+    return pexpect.spawn(VESK, args, cwd=str(cwd), env=env_for(), dimensions=(rows, cols),
+                         encoding="utf-8", timeout=60)
+
+
+def clean_lines(text):
+    """The lines of terminal output as they stay on screen: a carriage return inside a line
+    starts it again (the spinner is overwritten that way); control sequences are dropped."""
+    return [CSI.sub("", line.rstrip("\r").rsplit("\r", 1)[-1]) for line in text.split("\n")]
+
+
+def table_rows(text):
+    """The cells of the data rows of a rendered table (styles and a prompt line's edge dropped)."""
+    out = []
+    lines = [GUTTER.sub("", line) for line in clean_lines(text)]
+    if "├" not in "".join(lines):
+        return out
+    start = next(i for i, line in enumerate(lines) if line.startswith("├")) + 1
+    for line in lines[start:]:
+        if not line.startswith("│"):
+            break
+        out.append(tuple(c.strip() for c in line.strip("│").split("│")))
+    return out
+
+
+@pytest.fixture
+def logs(tmp_path):
+    """A working directory with a `logs` directory holding copies of the fixture logs."""
+    d = tmp_path / "logs"
+    d.mkdir()
+    for rel in COPIED:
+        shutil.copy(os.path.join(FIXTURES, rel), d)
+    # Modified an hour ago, so the relative times are steady.
+    hour_ago = time.time() - 3600
+    for name in os.listdir(d):
+        os.utime(d / name, (hour_ago, hour_ago))
+    return d
+
+
+def cut_of(cell, full):
+    """Whether a cell shows `full`, whole or cut to fit with "…"."""
+    return cell == full or (cell.endswith("…") and full.startswith(cell[:-1]))
+
+
+def tty_output(args, cwd, rows=40, cols=200):
+    child = spawn(args, cwd, rows, cols)
+    child.expect(pexpect.EOF)
+    child.close()
+    return child.exitstatus, "\n".join(clean_lines(child.before))
+
+
+def on_disk(d):
+    return sorted(os.listdir(d))
+
+
+# ---- list -----------------------------------------------------------------------------------
+
+def test_list_shows_the_logs_in_order_with_every_column(logs):
+    child = spawn(["list"], logs.parent)
+    child.expect(pexpect.EOF)
+    child.close()
+    assert child.exitstatus == 0
+    rows = table_rows(child.before)
+    assert [r[:3] + r[4:7] for r in rows] == ROWS
+    assert all(r[3] == "" and r[7] == "an hour ago" for r in rows)
+    header = [SGR.sub("", l) for l in child.before.splitlines() if "│ #" in SGR.sub("", l)][0]
+    assert [c.strip() for c in header.strip().strip("│").split("│")] == [
+        "#", "Id", "Task", "Type", "Status", "Model", "Dataset", "Modified"]
+    assert "Showing" not in child.before
+
+
+def test_list_without_a_terminal_fits_60_columns_and_keeps_table_colours(logs):
+    r = run(["log", "list", "--log-dir", str(logs)], logs.parent)
+    assert r.returncode == 0, r.stderr
+    lines = r.stdout.splitlines()
+    assert all(len(SGR.sub("", l)) == 60 for l in lines)
+    assert "\x1b[96m1\x1b[39m" in r.stdout and "\x1b[31merror\x1b[39m" in r.stdout
+    assert [row[0] for row in table_rows(r.stdout)] == [str(i) for i in range(1, 8)]
+
+
+@pytest.mark.parametrize("args, shown, footer", [
+    (["-l", "3"], 3, "Showing 3 of 7 (-m for more)"),
+    (["--limit", "0"], 0, "Showing 0 of 7 (-m for more)"),
+    (["-l", "7"], 7, None),
+    (["-a"], 7, None),
+])
+def test_list_limits(logs, args, shown, footer):
+    r = run(["list", *args], logs.parent)
+    assert r.returncode == 0, r.stderr
+    rows = table_rows(r.stdout)
+    assert [row[0] for row in rows] == [str(i) for i in range(1, shown + 1)]
+    assert all(cut_of(row[2], want[2]) for row, want in zip(rows, ROWS))
+    if shown == 0:
+        assert r.stdout.startswith("No logs found\n")
+    tail = r.stdout.splitlines()[-1]
+    assert (tail == footer) if footer else not tail.startswith("Showing")
+
+
+def test_list_pages_by_terminal_height(logs):
+    # 10 rows leave pages of 3 logs; -m doubles that.
+    for args, shown in ([], 3), (["-m"], 6), (["-mm"], 7):
+        child = spawn(["list", *args], logs.parent, rows=10)
+        child.expect(pexpect.EOF)
+        child.close()
+        assert child.exitstatus == 0
+        assert len(table_rows(child.before)) == shown
+        plain = SGR.sub("", child.before)
+        assert (f"Showing {shown} of 7 (-m for more)" in plain) == (shown < 7)
+
+
+@pytest.mark.parametrize("args, message", [
+    (["-m", "-l", "5", "-a"], "--more and --limit cannot both be used"),
+    (["-m", "-a"], "--more and --all cannot both be used"),
+    (["-l", "5", "-a"], "--all and --limit cannot both be used"),
+])
+def test_list_option_conflicts(logs, args, message):
+    r = run(["list", *args], logs.parent)
+    assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+
+
+def test_missing_log_directory_is_named(tmp_path):
+    for args in (["list"], ["log", "info", "x"], ["delete", "1"], ["log", "purge", "--all"],
+                 ["log", "restore", "1"]):
+        r = run([*args, "--log-dir", "nowhere/logs"], tmp_path)
+        assert (r.returncode, r.stdout, r.stderr) == (1, "", "Logs directory 'nowhere/logs' does not exist"), args
+    r = run(["list"], tmp_path)
+    assert r.stderr == "Logs directory 'logs' does not exist"
+    r = run(["list"], tmp_path, INSPECT_LOG_DIR="gone")
+    assert r.stderr == "Logs directory 'gone' does not exist"
+
+
+def test_empty_directory_and_unreadable_header(tmp_path):
+    d = tmp_path / "logs"
+    d.mkdir()
+    r = run(["list"], tmp_path)
+    assert (r.returncode, r.stdout) == (0, "No logs found\n")
+    (d / "2024-01-01T00-00-00+00-00_broken_Zz9.json").write_text("{not json")
+    shutil.copy(os.path.join(FIXTURES, COPIED[0]), d)
+    r = run(["list"], tmp_path)
+    assert r.returncode == 0
+    rows = table_rows(r.stdout)
+    assert rows[1][:2] == ("2", "Zz9") and rows[1][3:] == ("?",) * 5
+    assert r.stdout.endswith("One or more logs could not be loaded. See above for details.\n")
+    assert "Error reading Zz9: " in r.stderr
+
+
+def test_deleted_listing(logs):
+    os.rename(logs / FILES[2], logs / (FILES[2] + ".deleted"))
+    status, out = tty_output(["list", "-d"], logs.parent)
+    assert [row[:3] for row in table_rows(out)] == [("1", "no-sam", "testtaskname")]
+    r = run(["list"], logs.parent)
+    assert len(table_rows(r.stdout)) == 6
+
+
+# ---- info -----------------------------------------------------------------------------------
+
+def info_rows(text):
+    lines = [SGR.sub("", l) for l in text.splitlines() if l.startswith("│") or SGR.sub("", l).startswith("│")]
+    return [tuple(c.strip() for c in SGR.sub("", l).strip("│").split("│")) for l in lines]
+
+
+def test_info_by_id_prefix(logs):
+    r = run(["log", "info", "hxs4"], logs.parent)
+    assert r.returncode == 0, r.stderr
+    assert info_rows(r.stdout) == [
+        ("Log", "hxs4q9azL3ySGkjJirypKZ"), ("Task", "input_task"), ("Created", info_rows(r.stdout)[2][1]),
+        ("Status", "success"), ("Dataset", ""), ("Samples", "1"), ("Model", "openai/gpt-4o-mini")]
+    assert info_rows(r.stdout)[2][1].endswith("ago")
+    assert "\x1b[96mhxs4q9azL3ySGkjJirypKZ\x1b[39m" in r.stdout
+
+    status, out = tty_output(["log", "info", "security-guide", "-v"], logs.parent)
+    assert status == 0, out
+    rows = dict(info_rows(out))
+    assert rows["File"] == "logs/" + FILES[0]
+    assert list(rows)[-3:] == ["File", "Eval Id", "Run Id"]
+    status, out = tty_output(["log", "info", "security-guide", "-v"], logs)
+    assert dict(info_rows(out))["File"] == FILES[0]
+
+
+def test_info_of_a_log_with_an_error(tmp_path):
+    d = tmp_path / "logs"
+    d.mkdir()
+    with open(os.path.join(FIXTURES, COPIED[4])) as f:
+        log = json.load(f)
+    # The error goes before the samples, where the framework writes it.
+    log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
+    log.update(status="error", error={"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})
+    log["eval"]["dataset"].pop("sample_ids", None)
+    (d / "2024-01-01T00-00-00+00-00_failing_Err1.json").write_text(json.dumps(log))
+    status, out = tty_output(["log", "info", "Err"], tmp_path)
+    assert status == 0, out
+    rows = info_rows(out)
+    assert [k for k, _ in rows] == ["Log", "Task", "Created", "Status", "Error", "Dataset", "Samples", "Model"]
+    assert dict(rows)["Error"] == "boom" and dict(rows)["Samples"] == ""
+
+
+def test_info_errors(logs):
+    r = run(["log", "info", "5EAm"], logs.parent)
+    assert r.returncode == 1
+    text, tail = r.stderr.split("\n\n")
+    assert tail == "Use the full log ID instead."
+    # Wrapped to 56 columns without a terminal.
+    assert " ".join(text.split()) == "More than one log matches '5EAm': 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
+    assert "\n" in text and all(len(line) <= 56 for line in text.splitlines())
+    r = run(["log", "info", "nope"], logs.parent)
+    assert r.stderr == "No logs matching 'nope'\n\nTry 'vesk log list' for a list of logs."
+
+
+# ---- delete, restore, purge -----------------------------------------------------------------
+
+def answer(child, key):
+    """Everything shown until the question, the key typed, and the rest."""
+    child.expect("Continue\\?")
+    shown = child.before + child.after
+    time.sleep(0.2)
+    child.send(key)
+    child.expect(pexpect.EOF)
+    child.close()
+    return "\n".join(clean_lines(shown + child.before))
+
+
+def test_delete_restore_purge_round_trip(logs):
+    # Delete by number, range and ID prefix after confirming.
+    child = spawn(["delete", "1", "3:4", "8zX", "--log-dir", str(logs)], logs.parent)
+    shown = answer(child, "y")
+    assert child.exitstatus == 0
+    assert "You are about to delete 4 logs. Continue?" in shown
+    assert "4 logs deleted" in shown
+    ids = [r[0] for r in table_rows(shown)]
+    assert ids == ["securi", "no-sam", "hxs4q9", "8zXjbR"]  # the "#" column is removed
+    gone = [FILES[i] for i in (0, 2, 3, 4)]
+    assert on_disk(logs) == sorted([f + ".deleted" for f in gone] + [FILES[1], FILES[5], FILES[6], "custom.eval"])
+
+    # The soft-deleted logs are numbered in their own listing.
+    status, out = tty_output(["list", "-d"], logs.parent)
+    assert [row[1] for row in table_rows(out)] == ["securi", "no-sam", "hxs4q9", "8zXjbR"]
+
+    r = run(["log", "restore", "2", "-y"], logs.parent)
+    assert r.returncode == 0, r.stderr
+    assert "1 log restored" in r.stderr
+    assert (logs / FILES[2]).exists() and not (logs / (FILES[2] + ".deleted")).exists()
+
+    child = spawn(["log", "purge", "--all"], logs.parent)
+    shown = answer(child, "y")
+    assert child.exitstatus == 0
+    assert "You are about to PERMANENTLY delete 3 logs. This cannot be undone. Continue?" in shown
+    assert "3 logs permanently deleted" in shown
+    assert on_disk(logs) == sorted([FILES[1], FILES[2], FILES[5], FILES[6], "custom.eval"])
+
+
+@pytest.mark.parametrize("key", ["n", "\r", "\x03"])  # No, the default answer, Ctrl-C
+def test_declining_changes_nothing(logs, key):
+    before = on_disk(logs)
+    child = spawn(["log", "delete", "--all", "--permanent"], logs.parent)
+    shown = answer(child, key)
+    assert child.exitstatus == 1
+    assert "You are about to PERMANENTLY delete 7 logs. This cannot be undone. Continue?" in shown
+    assert "Canceled" in shown
+    assert on_disk(logs) == before
+
+
+def test_delete_with_yes_and_permanent(logs):
+    r = run(["delete", "6", "-y", "-p"], logs.parent)
+    assert r.returncode == 0, r.stderr
+    assert "1 log deleted" in r.stderr and "Continue?" not in r.stderr
+    assert FILES[5] not in on_disk(logs) and FILES[5] + ".deleted" not in on_disk(logs)
+
+
+def test_soft_delete_never_replaces_an_existing_file(logs):
+    (logs / (FILES[1] + ".deleted")).write_text("older")
+    r = run(["delete", "1:3", "-y"], logs.parent)
+    assert r.returncode == 1
+    assert "Deleted file already exists for \"" + FILES[1] + "\"" in r.stderr
+    # The first log was changed, the failing one and those after it were not.
+    assert (logs / (FILES[0] + ".deleted")).exists()
+    assert (logs / FILES[1]).exists() and (logs / (FILES[1] + ".deleted")).read_text() == "older"
+    assert (logs / FILES[2]).exists()
+
+
+def test_restore_never_replaces_an_existing_file(logs):
+    os.rename(logs / FILES[0], logs / (FILES[0] + ".deleted"))
+    shutil.copy(os.path.join(FIXTURES, COPIED[1]), logs / FILES[0])
+    r = run(["log", "restore", "--all", "-y"], logs.parent)
+    assert r.returncode == 1
+    assert "Restored file already exists for \"" + FILES[0] + ".deleted\"" in r.stderr
+    assert (logs / (FILES[0] + ".deleted")).exists()
+
+
+def test_log_directory_with_a_blank(tmp_path):
+    d = tmp_path / "my logs"
+    d.mkdir()
+    shutil.copy(os.path.join(FIXTURES, COPIED[0]), d)
+    r = run(["delete", "1", "-y", "--log-dir", str(d)], tmp_path)
+    assert r.returncode == 0, r.stderr
+    assert on_disk(d) == [FILES[0] + ".deleted"]
+    r = run(["log", "restore", "1", "-y", "--log-dir", str(d)], tmp_path)
+    assert r.returncode == 0, r.stderr
+    assert on_disk(d) == [FILES[0]]
+
+
+@pytest.mark.parametrize("args, message", [
+    (["delete"], "--all flag must be provided if there is no target"),
+    (["log", "purge", "-y"], "--all flag must be provided if there is no target"),
+    (["delete", "3:x", "a:b"], "Invalid range value 'x' - expected a number"),
+    (["delete", "a:5", "--log-dir", "missing"], "Invalid range value 'a' - expected a number"),
+])
+def test_command_line_errors_before_the_dialog(logs, args, message):
+    r = run(args, logs.parent)
+    assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+
+
+@pytest.mark.parametrize("args, message", [
+    (["delete", "9", "-y"], "log index does not exist"),
+    (["delete", "0", "-y"], "log index does not exist"),
+    (["delete", "6:9", "-y"], "log range does not exist"),
+    (["delete", "5EA", "-y"],
+     "Log spec '5EA' matches more than one log: 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
+     "\n\nUse the full log ID instead."),
+    (["delete", "nomatch", "-y"], "Log(s) not found"),
+    (["log", "restore", "--all", "-y"], "Log(s) not found"),
+])
+def test_selection_errors_end_the_dialog(logs, args, message):
+    before = on_disk(logs)
+    r = run(args, logs.parent)
+    assert r.returncode == 1
+    assert r.stderr.startswith("┌  Delete logs\n" if "delete" in args else "┌  Restore logs\n")
+    assert r.stderr.endswith("└  Error\n\n" + message)
+    assert on_disk(logs) == before

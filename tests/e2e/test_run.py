@@ -1,0 +1,409 @@
+"""`vesk run` and `vesk task run` as a person uses them: in a pseudo-terminal, answering the
+prompts, and with --yes and --input without any terminal. Tasks run on the mock model."""
+
+import glob
+import io
+import os
+import subprocess
+import textwrap
+import time
+
+import pexpect
+import pytest
+
+from test_prompt import screen
+
+VESK = os.environ.get("VESK_BIN", "build/vesk")
+SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
+ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
+DOWN = "\x1b[B"
+MOCK = "Default output from mockllm/model"
+
+TASKS = {
+    "tasks/alpha.py": '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.scorer import includes
+        from inspect_ai.solver import generate
+
+
+        @task
+        def alpha(level: int = 1, style: str = "plain"):
+            """Answer a question.
+
+            Args:
+                question: The question to ask.
+
+            Returns:
+                The expected answer.
+            """
+            return Task(dataset=[Sample(input="x")], solver=generate(), scorer=includes())
+        ''',
+    "tasks/beta.py": '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.scorer import includes
+        from inspect_ai.solver import generate
+
+
+        @task(description="The second task")
+        def beta():
+            return Task(dataset=[Sample(input="x")], solver=generate(), scorer=includes())
+        ''',
+    # A task with its own model, whose answer holds content parts, scored twice.
+    "special/parts.py": '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.model import (ChatCompletionChoice, ChatMessageAssistant, ContentImage,
+                                      ContentReasoning, ContentText, ModelOutput, get_model)
+        from inspect_ai.scorer import exact, includes
+        from inspect_ai.solver import generate
+
+
+        @task
+        def parts():
+            answer = ModelOutput(model="model", choices=[ChatCompletionChoice(
+                message=ChatMessageAssistant(content=[
+                    ContentReasoning(reasoning="secret thoughts", redacted=True),
+                    ContentImage(image="cat.png", detail="low"),
+                    ContentText(text="The answer is 42"),
+                ]),
+                stop_reason="stop")])
+            return Task(dataset=[Sample(input="x")], solver=generate(), scorer=[includes(), exact()],
+                        model=get_model("mockllm/model", custom_outputs=[answer]))
+
+
+        @task
+        def empty():
+            return Task(dataset=[Sample(input="x")], solver=generate(),
+                        model=get_model("mockllm/model",
+                                        custom_outputs=[ModelOutput(model="model", choices=[])]))
+        ''',
+    "special/failing.py": '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+        from inspect_ai.solver import solver
+
+
+        @solver
+        def broken():
+            async def solve(state, generate):
+                raise RuntimeError("the solver broke")
+            return solve
+
+
+        @task
+        def failing():
+            return Task(dataset=[Sample(input="x")], solver=broken())
+        ''',
+    # Changes the log that the companion's run_task returns, as VESK_TEST_LOG asks.
+    "hook/sitecustomize.py": '''
+        import os
+
+        import vesk_inspect.task as _task
+
+        _real = _task.run_task
+
+
+        def run_task(*args):
+            result = _real(*args)
+            mode = os.environ.get("VESK_TEST_LOG")
+            if mode == "nosample":
+                result.log.samples = []
+            elif mode == "noerror":
+                result.log.status = "error"
+                result.log.error = None
+            elif mode == "cancelled":
+                result.log.status = "cancelled"
+            return result
+
+
+        _task.run_task = run_task
+        ''',
+}
+
+
+@pytest.fixture
+def work(tmp_path):
+    for name, text in TASKS.items():
+        path = tmp_path / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(textwrap.dedent(text))
+    return tmp_path
+
+
+def environ(work, hook=False, **extra):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("VESK_", "INSPECT_", "NO_COLOR", "CLICOLOR"))
+           and k not in ("TASKPATH", "LC_ALL", "LC_CTYPE")}
+    env.update(TERM="xterm", LANG="C.UTF-8", INSPECT_LOG_DIR=str(work / "logs"))
+    if hook:
+        env["PYTHONPATH"] = f"{work / 'hook'}:{env.get('PYTHONPATH', '')}"
+    env.update(extra)
+    return env
+
+
+def run(work, *args, hook=False, **env):
+    """vesk without a terminal; its status, standard output and standard error."""
+    r = subprocess.run([VESK, *args], cwd=work, env=environ(work, hook, **env),
+                       stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    return r.returncode, r.stdout, r.stderr
+
+
+def plain(text):
+    """The lines written without a terminal, blanks at their ends dropped."""
+    return [line.rstrip() for line in text.rstrip("\n").split("\n")]
+
+
+def logs(directory):
+    return glob.glob(os.path.join(directory, "*.eval")) + glob.glob(os.path.join(directory, "*.json"))
+
+
+# ---- without a terminal ---------------------------------------------------------------------------
+
+
+def test_yes_runs_the_only_task_without_prompts(work):
+    status, out, err = run(work, "run", "--path", "tasks/beta.py", "--yes", "-i", "Hi\nthere",
+                           "-m", "mockllm/model")
+    assert status == 0, err
+    assert out == ""
+    assert plain(err) == [
+        "┌  Run task",
+        "│",
+        "◇  Task:",
+        "│  beta",
+        "│",
+        "├  Description:",
+        "│  The second task",
+        "│",
+        "◇  Input:",
+        "│  Hi",
+        "│  there",
+        "│",
+        "◇  Target:",
+        "│  None",
+        "│",
+        "◇  Model:",
+        "│  mockllm/model",
+        "│",
+        "●  Output:",
+        "│",
+        f"│  {MOCK}",
+        "│",
+        "└  Done",
+    ]
+    assert len(logs(work / "logs")) == 1
+
+
+@pytest.mark.parametrize("args, score_lines", [
+    # The target is the option's text; the answer contains "mockllm".
+    (["--target", "mockllm"], ["Correct", MOCK]),
+    (["--target", "nothing like it"], ["Incorrect", MOCK]),
+])
+def test_target_and_score_give_score_lines(work, args, score_lines):
+    status, _, err = run(work, "task", "run", "alpha", "--path", "tasks", "-y", "-i", "q",
+                         "-m", "mockllm/model", *args, "-T", "level=2", "-T", "style=x", "-t", "demo")
+    lines = plain(err)
+    assert status == 0, err
+    assert lines[lines.index("◇  Additional options:"):][:3] == [
+        "◇  Additional options:", "│  Task args: level=2, style=x", "│  Tags: demo"]
+    at = lines.index("├  Score:")
+    assert lines[at + 1:at + 5] == ["│", *[f"│  {s}" for s in score_lines], "│"]
+    assert lines[-1] == "└  Done"
+
+
+def test_score_without_target_is_announced(work):
+    status, _, err = run(work, "run", "alpha", "--path", "tasks", "-y", "-i", "q",
+                         "-m", "mockllm/model", "--score")
+    lines = plain(err)
+    assert status == 0, err
+    assert lines[lines.index("◇  Additional options:") + 1] == "│  Output will be scored"
+    assert "│  Correct" in lines
+
+
+def test_content_parts_two_scores_and_the_tasks_own_model(work):
+    status, _, err = run(work, "run", "parts", "--path", "special", "-y", "-i", "q",
+                         "--target", "The answer is 42")
+    assert status == 0, err
+    lines = plain(err)
+    assert "◇  Model:" not in lines
+    at = lines.index("●  Output:")
+    assert lines[at:at + 11] == [
+        "●  Output:",
+        "│",
+        "│  Reasoning",
+        "│  reasoning: [REDACTED]",
+        "│",
+        "│  Image",
+        "│  image: cat.png",
+        "│  detail: low",
+        "│",
+        "│  The answer is 42",
+        "│",
+    ]
+    at = lines.index("├  Score:")
+    # Two scores, both correct, each followed by its explanation, a blank line between them.
+    assert lines[at + 1:at + 8] == ["│", "│  Correct", "│  The answer is 42", "│", "│  Correct",
+                                    "│  The answer is 42", "│"]
+
+
+@pytest.mark.parametrize("args, hook_mode, message, status_code, closing", [
+    (["empty"], None,
+     "▲  ERROR: model returned an empty response - does the solver call generate()?", 0, "└  Done"),
+    (["failing", "-m", "mockllm/model"], None, "▲  RuntimeError(the solver broke)", 1, "└  Error"),
+    (["empty", "-m", "mockllm/model"], "cancelled", "▲  Unexpected log status: cancelled", 1, "└  Error"),
+    (["empty", "-m", "mockllm/model"], "noerror",
+     "▲  The run failed, but its log holds no error message.", 1, "└  Error"),
+])
+def test_log_outcomes(work, args, hook_mode, message, status_code, closing):
+    extra = {"VESK_TEST_LOG": hook_mode} if hook_mode else {}
+    status, _, err = run(work, "run", *args, "--path", "special", "-y", "-i", "q",
+                         hook=bool(hook_mode), **extra)
+    lines = plain(err)
+    assert status == status_code, err
+    assert message in lines
+    assert lines[-1] == closing
+
+
+def test_a_log_without_samples_ends_with_a_message(work):
+    status, _, err = run(work, "run", "empty", "--path", "special", "-y", "-i", "q", "-m", "mockllm/model",
+                         hook=True, VESK_TEST_LOG="nosample")
+    assert status == 1
+    assert err.endswith("└  Error\n\nThe log of the run has no samples")
+
+
+def test_openai_model_without_its_package(work):
+    status, out, err = run(work, "run", "beta", "--path", "tasks", "-y", "-i", "q", "-m", "openai/gpt-4o")
+    assert status == 1
+    assert out == ""
+    assert err.endswith(
+        "└  Error\n\n"
+        "Missing required package for OpenAI API\n\n"
+        "Task model requires the openai Python package. Install it by\n"
+        "running 'uv pip install openai'.")
+    assert "Traceback" not in err
+
+
+def test_no_model_anywhere(work):
+    status, _, err = run(work, "run", "beta", "--path", "tasks", "-y", "-i", "q")
+    assert status == 1
+    assert "◇  Model:" not in plain(err)
+    assert err.endswith("└  Error\n\nMissing required model\n\n"
+                        "Specify --model or set VESK_MODEL or INSPECT_EVAL_MODEL.")
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--yes"], "--input required with --yes"),
+    (["-y", "-m", "x/y", "--path", "nowhere"], "--input required with --yes"),
+])
+def test_yes_without_input_fails_at_once(work, args, message):
+    status, out, err = run(work, "run", *args)
+    assert (status, out, err) == (1, "", message)
+
+
+@pytest.mark.parametrize("args, message", [
+    (["--path", "tasks"], "Found multiple tasks\n\nSpecify one of: alpha, beta"),
+    (["gamma", "--path", "tasks"],
+     "Cannot find task 'gamma'\n\nTry 'vesk task list' for a list of available tasks."),
+    (["alpha", "--path", "nowhere"], "Cannot find tasks to run"),
+])
+def test_selection_errors(work, args, message):
+    status, _, err = run(work, "run", *args, "-y", "-i", "q", "-m", "mockllm/model")
+    assert status == 1
+    assert err.endswith("└  Error\n\n" + message)
+
+
+def test_model_from_the_environment_and_tasks_from_taskpath(work):
+    status, _, err = run(work, "run", "alpha", "-y", "-i", "q", TASKPATH="nowhere:tasks",
+                         VESK_MODEL="mockllm/model", INSPECT_EVAL_MODEL="openai/gpt-4o")
+    assert status == 0, err
+    lines = plain(err)
+    assert lines[lines.index("◇  Model:") + 1] == "│  mockllm/model"
+
+
+def test_a_named_log_dir_that_does_not_exist_yet_receives_the_log(work):
+    status, _, err = run(work, "run", "beta", "--path", "tasks", "-y", "-i", "q", "-m", "mockllm/model",
+                         "--log-dir", "new/logs")
+    assert status == 0, err
+    assert len(logs(work / "new" / "logs")) == 1
+    assert not os.path.exists(work / "logs")
+
+    # The same for INSPECT_LOG_DIR.
+    status, _, err = run(work, "run", "beta", "--path", "tasks", "-y", "-i", "q", "-m", "mockllm/model",
+                         INSPECT_LOG_DIR=str(work / "from-env"))
+    assert status == 0, err
+    assert len(logs(work / "from-env")) == 1
+
+
+# ---- in a terminal --------------------------------------------------------------------------------
+
+
+def spawn(work, *args, **env):
+    child = pexpect.spawn(VESK, list(args), cwd=str(work), env=environ(work, **env),
+                          dimensions=(40, 100), encoding="utf-8", timeout=60)
+    child.logfile_read = io.StringIO()
+    return child
+
+
+def finish(child):
+    """The exit status and the screen left behind."""
+    child.expect(pexpect.EOF)
+    child.close()
+    return child.exitstatus, screen(child.logfile_read.getvalue())
+
+
+def answer(child, prompt, *keys):
+    child.expect_exact(prompt)
+    time.sleep(0.1)
+    for key in keys:
+        child.send(key)
+        time.sleep(0.05)
+
+
+def test_a_person_chooses_the_task_types_the_input_and_confirms(work):
+    child = spawn(work, "run", "--path", "tasks", VESK_MODEL="mockllm/model")
+    answer(child, "Task:", DOWN, "\r")                         # beta
+    answer(child, "Input:", "first line\rsecond", CTRL_D)
+    answer(child, "Target (optional):", "\x7f" * 5, "mockllm", "\r")
+    answer(child, "Model:", "\r")                              # the model from VESK_MODEL
+    answer(child, "Continue?", "\r")                           # starts on Yes
+    status, lines = finish(child)
+    assert status == 0
+    for expected in (["◇  Task:", "│  beta"],
+                     ["◇  Input:", "│  first line", "│  second"],
+                     ["◇  Target (optional):", "│  mockllm"],
+                     ["◇  Model:", "│  mockllm/model"],
+                     ["◇  You are about to run beta. Continue?", "│  Yes"],
+                     ["●  Output:", "│", f"│  {MOCK}"],
+                     ["├  Score:", "│", "│  Correct"]):
+        at = lines.index(expected[0])
+        assert lines[at:at + len(expected)] == expected, lines
+    assert lines[-1] == "└  Done"
+
+
+def test_the_input_placeholder_comes_from_the_docstring(work):
+    child = spawn(work, "run", "alpha", "--path", "tasks", "-m", "mockllm/model")
+    child.expect_exact("The question to ask.")
+    child.send(ESC)
+    status, _ = finish(child)
+    assert status == 1
+
+
+def test_declining_cancels(work):
+    child = spawn(work, "run", "beta", "--path", "tasks", "-i", "q", "--target", "x", "-m", "mockllm/model")
+    answer(child, "Continue?", "n")
+    status, lines = finish(child)
+    assert status == 1
+    assert lines[-1] == "└  Canceled"
+    assert not os.path.exists(work / "logs")
+
+
+@pytest.mark.parametrize("key", [ESC, CTRL_C])
+def test_the_cancel_key_ends_without_a_closing_line(work, key):
+    child = spawn(work, "run", "beta", "--path", "tasks", "-m", "mockllm/model")
+    answer(child, "Input:", "half typed", key)
+    status, lines = finish(child)
+    assert status == 1
+    # The prompt shows itself cancelled; no closing line follows.
+    assert lines[-4:] == ["■  Input:", "│  half typed", "│", "└  Canceled"], lines
+    assert [line for line in lines if line.startswith("└")] == ["└  Canceled"]

@@ -1,0 +1,92 @@
+#include "commands/log/common/table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "term/width.hpp"
+
+namespace vesk::commands::log::common {
+namespace {
+
+std::string plain(const std::string& s) { return std::regex_replace(s, std::regex("\x1b\\[[0-9;]*m"), ""); }
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    auto nl = s.find('\n', start);
+    out.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) return out;
+    start = nl + 1;
+  }
+}
+
+const auto kNow = rfc3339::Timestamp::from_millis(1'700'000'000'000);
+
+LogTableRow row(std::string id, std::string status) {
+  return {std::move(id), "arith", py::EpochMillis(rfc3339::Timestamp::from_millis(1'700'000'000'000 - 3'600'000)),
+          LogHeaderCells{"eval", std::move(status), "mockllm/model", "ds"}};
+}
+
+TEST(LogTable, ShortIdsAndRunTypes) {
+  EXPECT_EQ(short_log_id("abcdefgh"), "abcdef");
+  EXPECT_EQ(short_log_id("abcdef"), "abcdef");
+  EXPECT_EQ(short_log_id(""), "");
+  EXPECT_EQ(short_log_id("abcde\xc3\xa9x"), "abcde\xc3\xa9x");  // the cut would split "é"
+  EXPECT_EQ(short_log_id("abcdefé"), "abcdef");
+
+  using Tags = std::optional<std::vector<std::string>>;
+  EXPECT_EQ(run_type(Tags{}), "");
+  EXPECT_EQ(run_type(Tags{std::vector<std::string>{}}), "");
+  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"x", "type:eval", "type:run"}}), "eval");
+  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"type:"}}), "");
+  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"Type:a", " type:b", "a type:c"}}), "");
+}
+
+TEST(LogTable, LayoutNumbersAndCells) {
+  auto failed = LogTableRow{"unreadable", "broken", std::nullopt, std::nullopt};
+  auto no_time = row("Zq1", "started");
+  no_time.mtime.reset();
+  no_time.header->dataset = "";
+  auto t = make_log_table({row("Xy12abcd", "success"), failed, no_time}, kNow);
+  EXPECT_EQ(plain(t.render(200)),
+            "╭───┬────────┬────────┬──────┬─────────┬───────────────┬─────────┬─────────────╮\n"
+            "│ # │ Id     │ Task   │ Type │ Status  │ Model         │ Dataset │ Modified    │\n"
+            "├───┼────────┼────────┼──────┼─────────┼───────────────┼─────────┼─────────────┤\n"
+            "│ 1 │ Xy12ab │ arith  │ eval │ success │ mockllm/model │ ds      │ an hour ago │\n"
+            "│ 2 │ unread │ broken │ ?    │ ?       │ ?             │ ?       │ ?           │\n"
+            "│ 3 │ Zq1    │ arith  │ eval │ started │ mockllm/model │         │             │\n"
+            "╰───┴────────┴────────┴──────┴─────────┴───────────────┴─────────┴─────────────╯");
+}
+
+TEST(LogTable, Colours) {
+  auto t = make_log_table({row("a", "success"), row("b", "error"), row("c", "cancelled"),
+                           LogTableRow{"d", "t", std::nullopt, std::nullopt}},
+                          kNow);
+  auto lines = lines_of(t.render(200));
+  const std::string dim = "\x1b[2m", cyan = "\x1b[96m", yellow = "\x1b[93m", red = "\x1b[31m";
+  EXPECT_NE(lines[1].find(dim + "#"), std::string::npos);
+  EXPECT_EQ(lines[1].find(cyan), std::string::npos);  // the header row is dim only
+  EXPECT_NE(lines[3].find(cyan + "1"), std::string::npos);
+  EXPECT_NE(lines[3].find(dim + "a"), std::string::npos);
+  EXPECT_NE(lines[3].find(yellow + "arith"), std::string::npos);
+  EXPECT_NE(lines[3].find("│ success "), std::string::npos);  // no colour
+  EXPECT_NE(lines[4].find(red + "error"), std::string::npos);
+  EXPECT_NE(lines[5].find(dim + "cancelled"), std::string::npos);
+  // An unreadable header: Type and Modified "?" dim, Status "?" plain.
+  EXPECT_NE(lines[6].find("│ " + dim + "?"), std::string::npos);
+  EXPECT_NE(lines[6].find("│ ?       │"), std::string::npos);
+}
+
+TEST(LogTable, FitsTheWidthWithEllipsis) {
+  auto r = row("Xy12abcd", "success");
+  r.task = "a-rather-long-task-name-that-does-not-fit";
+  auto t = make_log_table({r}, kNow);
+  auto text = t.render(60);
+  for (const auto& line : lines_of(text)) EXPECT_EQ(term::display_width(plain(line)), 60u) << plain(line);
+  EXPECT_NE(plain(text).find("…"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vesk::commands::log::common

@@ -1,0 +1,123 @@
+#include "commands/task/eval.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "term/style.hpp"
+
+namespace vesk::commands::task::eval {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EvalSummary, LinesInOrderAndWhenTheyShow) {
+  using Set = void (*)(Args&);
+  const struct {
+    Set set;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {[](Args&) {}, {}},
+      // The sandbox type and the log directory never show.
+      {[](Args& a) { a.sandbox = "docker"; a.log_dir = fs::path("x"); }, {}},
+      {[](Args& a) { a.limit = 1; a.shuffle = true; }, {"Sample limit: 1"}},
+      {[](Args& a) { a.limit = 10; a.shuffle = true; }, {"Sample limit: 10 (shuffled)"}},
+      {[](Args& a) { a.samples = {"a"}; a.shuffle = true; }, {"Samples: a"}},
+      {[](Args& a) { a.samples = {"a", "7"}; a.shuffle = true; }, {"Samples: a, 7 (shuffled)"}},
+      {[](Args& a) { a.samples = {"a", "7"}; }, {"Samples: a, 7"}},
+      {[](Args& a) { a.shuffle = true; }, {"Shuffle samples: yes"}},
+      {[](Args& a) { a.epochs = 0; }, {}},
+      {[](Args& a) { a.epochs = 1; }, {}},
+      {[](Args& a) { a.epochs = 2; }, {"Epochs: 2"}},
+      {[](Args& a) {
+         a.task_args = {"a=1", "b=x"};
+         a.dataset = "qa";
+         a.limit = 3;
+         a.epochs = 4;
+       },
+       {"Dataset: qa", "Sample limit: 3", "Epochs: 4", "Task args: a=1, b=x"}},
+  };
+  for (const auto& c : cases) {
+    Args args;
+    c.set(args);
+    EXPECT_EQ(additional_options(args), c.lines);
+  }
+}
+
+TEST(EvalQuestion, OneTaskByItsBareNameOrACount) {
+  inspect::task::TaskInfo a{"dir/a.py", "alpha", {}};
+  inspect::task::TaskInfo b{"dir/b.py", "beta", {}};
+  term::force_colors(false);
+  EXPECT_EQ(confirm_question({a}), "You are about to evaluate alpha. Continue?");
+  EXPECT_EQ(confirm_question({a, b, a}), "You are about to evaluate 3 tasks. Continue?");
+  term::force_colors(true);
+  EXPECT_EQ(confirm_question({a}), "You are about to evaluate \x1b[96malpha\x1b[39m. Continue?");
+  EXPECT_EQ(confirm_question({a, b}), "You are about to evaluate 2 tasks. Continue?");
+  term::force_colors(std::nullopt);
+}
+
+// Sets or unsets an environment variable for the life of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class EvalLogDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/vesk-evallogdir-XXXXXX";
+    root_ = fs::canonical(::mkdtemp(tmpl));
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(root_);
+  }
+  fs::path old_, root_;
+  ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
+  ScopedEnv vesk_{"VESK_LOG", nullptr};
+};
+
+TEST_F(EvalLogDir, ResolvedNamedOrLogs) {
+  // Nothing names a directory and none is found upward.
+  EXPECT_EQ(eval_log_dir(std::nullopt), "logs");
+  // A directory named by the option or the environment that is not there yet is passed on
+  // as named, for the framework to create, rather than replaced by "logs".
+  EXPECT_EQ(eval_log_dir(fs::path("new/runs")), "new/runs");
+  {
+    ScopedEnv env("INSPECT_LOG_DIR", "from-env");
+    EXPECT_EQ(eval_log_dir(std::nullopt), "from-env");
+  }
+  {
+    ScopedEnv env("VESK_LOG", "");
+    EXPECT_EQ(eval_log_dir(std::nullopt), "logs");
+  }
+  // An existing directory is resolved.
+  fs::create_directories(root_ / "logs");
+  fs::create_directories(root_ / "sub");
+  fs::current_path(root_ / "sub");
+  EXPECT_EQ(eval_log_dir(std::nullopt), (root_ / "logs").string());
+  EXPECT_EQ(eval_log_dir(fs::path("..")), root_.string());
+}
+
+}  // namespace
+}  // namespace vesk::commands::task::eval
