@@ -21,7 +21,7 @@ using test::Probe;
 using view::AppView;
 
 TEST(AppView, HistoryOfShownScreens) {
-  AppView v("/tmp/logs", false);
+  AppView v("/nonexistent/logs", false);
   EXPECT_EQ(v.history(), std::vector<AppScreen>{AppScreen::Logs});
   EXPECT_EQ(v.pop_screen(), std::nullopt);  // the first screen is never popped
   EXPECT_EQ(v.screens().active_screen(), 0u);
@@ -50,7 +50,7 @@ TEST(AppView, DevStartsOnTheDevScreenWithAllScreensBuilt) {
 }
 
 TEST(AppView, WithScreenChecksTheType) {
-  AppView v("/tmp", false);
+  AppView v("/nonexistent", false);
   int runs = 0;
   EXPECT_FALSE(v.with_screen<LogScreen>(AppScreen::Console, [&](LogScreen&) { ++runs; }));
   EXPECT_EQ(runs, 0);
@@ -90,7 +90,7 @@ TEST(ScreensView, RoutesToTheActiveScreenAndSearchesAll) {
 TEST(App, KeysSwitchScreensThroughCallbacks) {
   tuifw::Harness h({40, 8});
   h.root().set_theme(theme::theme());
-  h.root().add_fullscreen_layer(std::make_unique<AppView>("/tmp/l", false));
+  h.root().add_fullscreen_layer(std::make_unique<AppView>("/nonexistent/l", false));
   h.render();
   EXPECT_EQ(h.row(0).find("Logs") != std::string::npos, true);
   h.chars("`");
