@@ -7,6 +7,7 @@
 #include "prompt/theme.hpp"
 #include "term/style.hpp"
 #include "term/width.hpp"
+#include "util/util.hpp"
 
 namespace vesk::prompt {
 
@@ -25,20 +26,6 @@ std::size_t line_count(const std::string& text) {
   for (char c : text)
     if (c == '\n') ++n;
   return n;
-}
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      out.emplace_back(text.substr(start));
-      return out;
-    }
-    out.emplace_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
 }
 
 // "│  " in the bar colour of the state.
@@ -156,11 +143,11 @@ Result<std::string> Input::interact() {
     Cursor cursor;
     const bool editing = state.is(State::Kind::Active) || state.is(State::Kind::Error);
     if (buffer.empty() && editing && !placeholder_.empty()) {
-      for (const auto& line : split_lines(placeholder_))
+      for (const auto& line : util::split_lines(placeholder_))
         text += gutter(*theme, state) + theme->placeholder_style(state).paint(line) + "\n";
       cursor = {top, gutter_width()};
     } else {
-      auto lines = split_lines(buffer);
+      auto lines = util::split_lines(buffer);
       // The cursor's line and column.
       std::size_t cline = 0, line_start = 0;
       for (std::size_t i = 0; i < pos; ++i)

@@ -23,6 +23,14 @@ class InTempDir : public test_support::InTempDir {
   InTempDir() : test_support::InTempDir("vesk-util") {}
 };
 
+TEST(SplitLines, OneMoreLineThanLineFeeds) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(split_lines(""), Lines{""});
+  EXPECT_EQ(split_lines("one"), Lines{"one"});
+  EXPECT_EQ(split_lines("a\nb\n"), (Lines{"a", "b", ""}));
+  EXPECT_EQ(split_lines("\n\r\n"), (Lines{"", "\r", ""}));
+}
+
 TEST(FirstLine, Cases) {
   const struct {
     std::string_view text, line;
