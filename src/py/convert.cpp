@@ -38,6 +38,20 @@ std::string type_short_name(PyObject* type) {
   return out;
 }
 
+// The text of `s` (a new reference, released here) made from `object`; when making it failed
+// (`s` is null), the error is reported as unraisable and a placeholder naming the type stands.
+std::string text_or_unprintable(PyObject* object, PyObject* s) {
+  if (s) {
+    std::string out = str_text_lossy(s);
+    Py_DECREF(s);
+    return out;
+  }
+  PyErr_WriteUnraisable(object);
+  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
+  if (name.empty()) return "<unprintable object>";
+  return fmt::format("<unprintable {} object>", name);
+}
+
 Error overflow_error() { return new_error(Exc::OverflowError, "out of range integral type conversion attempted"); }
 
 }  // namespace
@@ -78,31 +92,9 @@ std::string str_text_lossy(PyObject* str) {
   return out;
 }
 
-std::string object_text(PyObject* object) {
-  PyObject* s = PyObject_Str(object);
-  if (s) {
-    std::string out = str_text_lossy(s);
-    Py_DECREF(s);
-    return out;
-  }
-  PyErr_WriteUnraisable(object);
-  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
-  if (name.empty()) return "<unprintable object>";
-  return fmt::format("<unprintable {} object>", name);
-}
+std::string object_text(PyObject* object) { return text_or_unprintable(object, PyObject_Str(object)); }
 
-std::string repr_text(PyObject* object) {
-  PyObject* s = PyObject_Repr(object);
-  if (s) {
-    std::string out = str_text_lossy(s);
-    Py_DECREF(s);
-    return out;
-  }
-  PyErr_WriteUnraisable(object);
-  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
-  if (name.empty()) return "<unprintable object>";
-  return fmt::format("<unprintable {} object>", name);
-}
+std::string repr_text(PyObject* object) { return text_or_unprintable(object, PyObject_Repr(object)); }
 
 std::string chain_text(const Error& error) {
   const PyException* e = as_exception(error);
