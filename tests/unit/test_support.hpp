@@ -15,6 +15,12 @@
 
 namespace vesk::test_support {
 
+// The value of an environment variable, empty when it is not set.
+inline std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 // Sets or unsets an environment variable for the life of the scope.
 class ScopedEnv {
  public:

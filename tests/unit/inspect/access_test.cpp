@@ -20,10 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using py::testing::chain;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using test_support::env;
 
 using test_support::ScopedEnv;
 
