@@ -7,6 +7,7 @@
 #include "prompt/theme.hpp"
 #include "term/style.hpp"
 #include "term/width.hpp"
+#include "util/util.hpp"
 
 namespace vesk::prompt {
 
@@ -25,20 +26,6 @@ std::size_t line_count(const std::string& text) {
   for (char c : text)
     if (c == '\n') ++n;
   return n;
-}
-
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      out.emplace_back(text.substr(start));
-      return out;
-    }
-    out.emplace_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
 }
 
 // "│  " in the bar colour of the state.
@@ -105,6 +92,32 @@ std::size_t item_room(const std::string& header) {
   return rows > used + 3 ? rows - used : 3;
 }
 
+// " (hint)" dimmed, for the item under the cursor when it has a hint; else nothing.
+std::string item_hint(const ItemText& item, bool active) {
+  if (!active || item.hint.empty()) return {};
+  return " " + term::dim().paint("(" + item.hint + ")");
+}
+
+// Moves `cur` among `count` items for the arrow keys, Tab, "k" and "j", wrapping round at
+// both ends; false for any other key.
+bool move_in_list(const Key& key, std::size_t& cur, std::size_t count) {
+  const std::size_t prev = cur == 0 ? count - 1 : cur - 1;
+  const std::size_t next = cur + 1 == count ? 0 : cur + 1;
+  switch (key.kind) {
+    case K::Up:
+    case K::Left: cur = prev; return true;
+    case K::Down:
+    case K::Right:
+    case K::Tab: cur = next; return true;
+    case K::Char:
+      if (key.text == "k") cur = prev;
+      else if (key.text == "j") cur = next;
+      else return false;
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 error::Status intro(std::string_view title) {
@@ -156,11 +169,11 @@ Result<std::string> Input::interact() {
     Cursor cursor;
     const bool editing = state.is(State::Kind::Active) || state.is(State::Kind::Error);
     if (buffer.empty() && editing && !placeholder_.empty()) {
-      for (const auto& line : split_lines(placeholder_))
+      for (const auto& line : util::split_lines(placeholder_))
         text += gutter(*theme, state) + theme->placeholder_style(state).paint(line) + "\n";
       cursor = {top, gutter_width()};
     } else {
-      auto lines = split_lines(buffer);
+      auto lines = util::split_lines(buffer);
       // The cursor's line and column.
       std::size_t cline = 0, line_start = 0;
       for (std::size_t i = 0; i < pos; ++i)
@@ -291,28 +304,15 @@ Result<std::size_t> select_index(const std::string& prompt, const std::vector<It
         bool active = i == cur;
         text += gutter(*theme, state) + theme->radio_symbol(state, active) + " ";
         text += active ? items[i].label : term::dim().paint(items[i].label);
-        if (active && !items[i].hint.empty()) text += " " + term::dim().paint("(" + items[i].hint + ")");
-        text += "\n";
+        text += item_hint(items[i], active) + "\n";
       }
     }
     text += theme->format_footer(state);
     return {text, std::nullopt};
   };
   auto handle = [&](const Key& key, std::optional<std::string>&) {
-    switch (key.kind) {
-      case K::Up:
-      case K::Left: cur = cur == 0 ? items.size() - 1 : cur - 1; break;
-      case K::Down:
-      case K::Right:
-      case K::Tab: cur = cur + 1 == items.size() ? 0 : cur + 1; break;
-      case K::Char:
-        if (key.text == "k") cur = cur == 0 ? items.size() - 1 : cur - 1;
-        if (key.text == "j") cur = cur + 1 == items.size() ? 0 : cur + 1;
-        break;
-      case K::Enter: return Outcome::Submit;
-      default: break;
-    }
-    return Outcome::Continue;
+    if (move_in_list(key, cur, items.size())) return Outcome::Continue;
+    return key.kind == K::Enter ? Outcome::Submit : Outcome::Continue;
   };
   VESK_TRY(run(false, render, handle));
   return cur;
@@ -341,8 +341,7 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
         bool active = i == cur;
         text += gutter(*theme, state) + theme->checkbox_symbol(state, selected[i], active) + " ";
         text += theme->checkbox_style(state, selected[i], active).paint(items[i].label);
-        if (active && !items[i].hint.empty()) text += " " + term::dim().paint("(" + items[i].hint + ")");
-        text += "\n";
+        text += item_hint(items[i], active) + "\n";
       }
     }
     text += theme->format_footer(state);
@@ -350,21 +349,9 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
   };
   auto handle = [&](const Key& key, std::optional<std::string>&) {
     if (items.empty()) return key.kind == K::Enter ? Outcome::Submit : Outcome::Continue;
-    switch (key.kind) {
-      case K::Up:
-      case K::Left: cur = cur == 0 ? items.size() - 1 : cur - 1; break;
-      case K::Down:
-      case K::Right:
-      case K::Tab: cur = cur + 1 == items.size() ? 0 : cur + 1; break;
-      case K::Char:
-        if (key.text == " ") selected[cur] = !selected[cur];
-        if (key.text == "k") cur = cur == 0 ? items.size() - 1 : cur - 1;
-        if (key.text == "j") cur = cur + 1 == items.size() ? 0 : cur + 1;
-        break;
-      case K::Enter: return Outcome::Submit;
-      default: break;
-    }
-    return Outcome::Continue;
+    if (key.kind == K::Char && key.text == " ") selected[cur] = !selected[cur];
+    else if (move_in_list(key, cur, items.size())) return Outcome::Continue;
+    return key.kind == K::Enter ? Outcome::Submit : Outcome::Continue;
   };
   VESK_TRY(run(false, render, handle));
   std::vector<std::size_t> out;

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "util/util.hpp"
+
 namespace vesk::prompt {
 
 using term::Color;
@@ -15,20 +17,6 @@ std::string_view bar_start() { return term::glyph("┌", "T"); }
 namespace {
 
 Style gray() { return term::bright(Color::Black); }
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-}
 
 }  // namespace
 
@@ -95,7 +83,7 @@ std::string Theme::format_outro_cancel(std::string_view message) const {
 std::string Theme::format_header(const State& state, std::string_view prompt) const {
   std::string out;
   bool first = true;
-  for (auto line : split_lines(prompt)) {
+  for (auto line : util::split_lines(prompt)) {
     out += first ? state_symbol(state) : bar_color(state).paint(bar());
     out += "  ";
     out += line;
@@ -124,7 +112,7 @@ std::string Theme::format_log(std::string_view text, std::string_view symbol) co
   Style g = gray();
   std::string out;
   bool first = true;
-  for (auto line : split_lines(text)) {
+  for (auto line : util::split_lines(text)) {
     out += first ? std::string(symbol) : g.paint(bar());
     if (!line.empty()) {
       out += "  ";

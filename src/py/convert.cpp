@@ -4,26 +4,15 @@
 #include "py/convert.hpp"
 
 #include <fmt/format.h>
+#include <utf8proc.h>
 
 namespace vesk::py {
 namespace {
 
 void append_utf8(std::string& out, Py_UCS4 c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  utf8proc_uint8_t bytes[4];
+  auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 
 // The short name of a type (its __name__), or empty.
@@ -36,6 +25,20 @@ std::string type_short_name(PyObject* type) {
   std::string out = str_text_lossy(name);
   Py_DECREF(name);
   return out;
+}
+
+// The text of `s` (a new reference, released here) made from `object`; when making it failed
+// (`s` is null), the error is reported as unraisable and a placeholder naming the type stands.
+std::string text_or_unprintable(PyObject* object, PyObject* s) {
+  if (s) {
+    std::string out = str_text_lossy(s);
+    Py_DECREF(s);
+    return out;
+  }
+  PyErr_WriteUnraisable(object);
+  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
+  if (name.empty()) return "<unprintable object>";
+  return fmt::format("<unprintable {} object>", name);
 }
 
 Error overflow_error() { return new_error(Exc::OverflowError, "out of range integral type conversion attempted"); }
@@ -78,31 +81,9 @@ std::string str_text_lossy(PyObject* str) {
   return out;
 }
 
-std::string object_text(PyObject* object) {
-  PyObject* s = PyObject_Str(object);
-  if (s) {
-    std::string out = str_text_lossy(s);
-    Py_DECREF(s);
-    return out;
-  }
-  PyErr_WriteUnraisable(object);
-  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
-  if (name.empty()) return "<unprintable object>";
-  return fmt::format("<unprintable {} object>", name);
-}
+std::string object_text(PyObject* object) { return text_or_unprintable(object, PyObject_Str(object)); }
 
-std::string repr_text(PyObject* object) {
-  PyObject* s = PyObject_Repr(object);
-  if (s) {
-    std::string out = str_text_lossy(s);
-    Py_DECREF(s);
-    return out;
-  }
-  PyErr_WriteUnraisable(object);
-  std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
-  if (name.empty()) return "<unprintable object>";
-  return fmt::format("<unprintable {} object>", name);
-}
+std::string repr_text(PyObject* object) { return text_or_unprintable(object, PyObject_Repr(object)); }
 
 std::string chain_text(const Error& error) {
   const PyException* e = as_exception(error);

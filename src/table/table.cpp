@@ -4,28 +4,15 @@
 
 #include "term/width.hpp"
 #include "text/wrap.hpp"
+#include "util/util.hpp"
 
 namespace vesk::table {
 
 namespace {
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-}
-
 std::size_t text_width(std::string_view text) {
   std::size_t w = 0;
-  for (auto line : split_lines(text)) w = std::max(w, term::display_width(line));
+  for (auto line : util::split_lines(text)) w = std::max(w, term::display_width(line));
   return w;
 }
 
@@ -140,7 +127,7 @@ void Table::fit(std::size_t width) {
       std::string fitted;
       if (overflow == Overflow::Cut) {
         bool first = true;
-        for (auto line : split_lines(r[c])) {
+        for (auto line : util::split_lines(r[c])) {
           if (!first) fitted += '\n';
           fitted += term::truncate(line, room);
           first = false;
@@ -193,7 +180,7 @@ std::string Table::render() const {
     std::vector<std::vector<std::string_view>> cells(cols);
     std::size_t height = 1;
     for (std::size_t c = 0; c < cols; ++c) {
-      cells[c] = c < rows_[r].size() ? split_lines(rows_[r][c]) : std::vector<std::string_view>{""};
+      cells[c] = c < rows_[r].size() ? util::split_lines(rows_[r][c]) : std::vector<std::string_view>{""};
       height = std::max(height, cells[c].size());
     }
     for (std::size_t l = 0; l < height; ++l) {

@@ -93,6 +93,20 @@ std::optional<std::string> env_var(const std::string& name) {
   return std::string(v);
 }
 
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      out.push_back(text.substr(start));
+      return out;
+    }
+    out.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+}
+
 std::pair<std::string_view, bool> first_line(std::string_view text) {
   auto nl = text.find('\n');
   if (nl == std::string_view::npos) return {text, false};

@@ -18,6 +18,10 @@ namespace vesk::util {
 // whether `text` holds a line feed.
 std::pair<std::string_view, bool> first_line(std::string_view text);
 
+// The lines of `text` split at each line feed, without their line feeds: one more than
+// there are line feeds, so "" gives one empty line and "a\n" gives "a" and "".
+std::vector<std::string_view> split_lines(std::string_view text);
+
 // `path` shortened to `width` terminal columns: the whole path when it fits, else its head,
 // "…/" and its last component, else the component alone, else the component cut with "…".
 // Never cuts inside a UTF-8 character; width 0 gives the empty text.

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <utf8proc.h>
-
 #include "commands/log/common/dir.hpp"
 #include "commands/log/common/files.hpp"
 #include "inspect/log/access.hpp"
@@ -17,29 +15,6 @@
 #include "util/util.hpp"
 
 namespace vesk::commands::log::info {
-
-namespace {
-
-// The text with every byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string utf8_lossy(std::string_view text) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                              static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-    if (n <= 0) {
-      out += "\xEF\xBF\xBD";
-      ++at;
-    } else {
-      out.append(text.substr(at, static_cast<std::size_t>(n)));
-      at += static_cast<std::size_t>(n);
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 error::Status main(Args args) {
   VESK_TRY(py::start());
@@ -80,7 +55,7 @@ error::Status main(Args args) {
   if (args.verbose) {
     auto path = common::local_file(listed.name);
     if (!path) return Error::general("local files only");
-    rows.push_back({"File", utf8_lossy(util::relpath(*path).string())});
+    rows.push_back({"File", util::lossy_text(util::relpath(*path).string())});
     rows.push_back({"Eval Id", header.eval.eval_id});
     rows.push_back({"Run Id", header.eval.run_id});
   }

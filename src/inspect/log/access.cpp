@@ -12,31 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path as UTF-8 text, each byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string lossy_text(const fs::path& path) {
-  const std::string& bytes = path.native();
-  if (util::valid_utf8(bytes)) return bytes;
-  std::string out;
-  out.reserve(bytes.size() + 8);
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t len = 1;
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (b >= 0xC2 && b <= 0xDF) len = 2;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3;
-    else if (b >= 0xF0 && b <= 0xF4) len = 4;
-    if (b < 0x80 || (len > 1 && i + len <= bytes.size() &&
-                     util::valid_utf8(std::string_view(bytes).substr(i, len)))) {
-      out.append(bytes, i, len);
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
 Error not_found(std::string message) {
   return Error::io(vesk::error::IoError::custom(vesk::error::IoKind::NotFound, std::move(message)));
 }
@@ -98,7 +73,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
   } else {
     auto found = VESK_TRY(find_logs_upward());
     if (!found) return not_found("logs");
-    return lossy_text(*found);
+    return util::lossy_text(found->native());
   }
   // The empty text names no entry (the library would call it an invalid argument).
   if (taken->empty()) return not_found({});
@@ -108,7 +83,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
     if (ec == std::errc::no_such_file_or_directory) return not_found(std::move(*taken));
     return Error::io(vesk::error::IoError::from_error_code(ec));
   }
-  return lossy_text(canonical);
+  return util::lossy_text(canonical.native());
 }
 
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active) {

@@ -1,5 +1,7 @@
 #include "tui/views/page_layout.hpp"
 
+#include "tuifw/views/layout_focus.hpp"
+
 namespace vesk::tui::views::page_layout {
 
 void PageLayout::add_child(BoxedView view) { children_.push_back({std::move(view), {}, {}}); }
@@ -138,15 +140,7 @@ FocusResult PageLayout::take_focus(Direction source) {
 }
 
 FocusResult PageLayout::focus_view(std::string_view name) {
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].view->focus_view(name)) {
-      if (i == focus_) return EventResult::consumed();
-      auto lost = children_[focus_].view->on_event(Event::focus_lost());
-      focus_ = i;
-      return lost;
-    }
-  }
-  return std::nullopt;
+  return tuifw::focus_child_by_name(children_, focus_, name);
 }
 
 void PageLayout::call_on_any(std::string_view name, const tuifw::AnyCallback& cb) {

@@ -1,5 +1,7 @@
 #include "tuifw/views/edit_view.hpp"
 
+#include <utf8proc.h>
+
 #include "tuifw/text.hpp"
 
 namespace vesk::tuifw {
@@ -17,24 +19,11 @@ std::size_t next_boundary(const std::string& s, std::size_t i) {
   next_code_point(s, i);
   return i;
 }
+// The UTF-8 bytes of a code point.
 std::string encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  utf8proc_uint8_t bytes[4];
+  auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "tuifw/views/layout_focus.hpp"
+
 namespace vesk::tuifw {
 
 BoxedView LinearLayout::remove_child(std::size_t i) {
@@ -158,15 +160,7 @@ void LinearLayout::call_on_any(std::string_view name, const AnyCallback& cb) {
 }
 
 FocusResult LinearLayout::focus_view(std::string_view name) {
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].view->focus_view(name)) {
-      if (i == focus_) return EventResult::consumed();
-      auto lost = children_[focus_].view->on_event(Event::focus_lost());
-      focus_ = i;
-      return lost;
-    }
-  }
-  return std::nullopt;
+  return focus_child_by_name(children_, focus_, name);
 }
 
 FocusResult LinearLayout::take_focus(Direction source) {

@@ -8,22 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace vesk::commands::profile::status {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string strip_styles(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\x1b') {
-      while (i < text.size() && text[i] != 'm') ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
+using test_support::plain;
 
 // The configuration is read again when the table is drawn, so a file that changed or went
 // away since start-up shows as an "Error" row in place of the profile's rows.
@@ -32,11 +24,11 @@ TEST(ProfileStatus, ErrorRowsReplaceTheProfile) {
   fs::path dir = ::mkdtemp(tmpl);
   fs::path config = dir / "vesk.toml";
 
-  std::string missing = strip_styles(profile_status("dev", config, std::nullopt, false));
+  std::string missing = plain(profile_status("dev", config, std::nullopt, false));
   EXPECT_NE(missing.find("│ Error          │ Error reading config: Cannot read "), std::string::npos) << missing;
 
   std::ofstream(config) << "[profiles.other]\nhelp = \"x\"\n";
-  std::string gone = strip_styles(profile_status("dev", config, std::nullopt, true));
+  std::string gone = plain(profile_status("dev", config, std::nullopt, true));
   EXPECT_NE(gone.find("│ Error          │ Profile 'dev' not defined in "), std::string::npos) << gone;
   EXPECT_EQ(gone.find("Description"), std::string::npos) << gone;
   EXPECT_NE(gone.find("│ Config path    │"), std::string::npos) << gone;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace vesk::env {
 namespace {
 
@@ -70,19 +72,17 @@ TEST(DotenvParse, RejectedWithLine) {
 class DotenvLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/vesk-env-XXXXXX";
-    root_ = fs::canonical(::mkdtemp(tmpl));
+    root_ = cwd_.enter("vesk-env");
     fs::create_directories(root_ / "sub/dir");
     fs::current_path(root_ / "sub/dir");
   }
   void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
+    cwd_.leave();
     ::unsetenv("VESK_ENV_TEST_NEW");
     ::unsetenv("VESK_ENV_TEST_SET");
   }
-  fs::path old_, root_;
+  test_support::TempCwd cwd_;
+  fs::path root_;
 };
 
 TEST_F(DotenvLoad, ParentFileFillsOnlyUnsetVariables) {

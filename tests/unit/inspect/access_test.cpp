@@ -12,6 +12,7 @@
 
 #include "commands/log/list.hpp"
 #include "py/py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::inspect::log {
 namespace {
@@ -19,47 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 using py::testing::chain;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using test_support::env;
 
-// Sets or unsets an environment variable for the life of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 // A fresh temporary directory as the current directory, with no log variables set.
-class LogDirTest : public ::testing::Test {
+class LogDirTest : public test_support::InTempDir {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/vesk-logdir-XXXXXX";
-    root_ = fs::canonical(::mkdtemp(tmpl));
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
-  }
+  LogDirTest() : InTempDir("vesk-logdir") {}
   std::string io_text(const Error& e) {
     auto* io = e.get<Error::Io>();
     return io ? io->error.to_string() : "not an I/O error: " + e.display();
   }
-  fs::path old_, root_;
   ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
   ScopedEnv vesk_{"VESK_LOG", nullptr};
 };

@@ -9,6 +9,7 @@
 #include "inspect/log/eval_log.hpp"
 
 #include "../py/py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::inspect {
 namespace {
@@ -38,10 +39,7 @@ const FixtureLog kFixtureLogs[] = {
     {"log/test_list_logs/ignore.json", log::EvalStatus::Success, 0},
 };
 
-std::string fixtures() {
-  const char* dir = std::getenv("VESK_FIXTURES");
-  return dir ? dir : "";
-}
+std::string fixtures() { return test_support::env("VESK_FIXTURES"); }
 
 Result<log::EvalLog> read(const std::string& path, bool header_only) {
   py::Object object = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", path, header_only));

@@ -12,6 +12,7 @@
 #include "inspect/log/access.hpp"
 #include "logger/logger.hpp"
 #include "py/py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::inspect::task {
 namespace {
@@ -51,23 +52,7 @@ def other():
     return []
 )PY";
 
-// Sets or unsets an environment variable for the life of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 // A project directory with a tasks file and a datasets file, as the current directory; the
 // companion's module functions are restored after each test.
@@ -75,10 +60,7 @@ class TaskCompanionTest : public py::testing::PyTest {
  protected:
   void SetUp() override {
     PyTest::SetUp();
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/vesk-task-XXXXXX";
-    root_ = fs::canonical(::mkdtemp(tmpl));
-    fs::current_path(root_);
+    root_ = cwd_.enter("vesk-task");
     fs::create_directories("tasks");
     std::ofstream("tasks/hello.py") << kTasks;
     std::ofstream("tasks/data.py") << kDatasets;
@@ -89,11 +71,11 @@ class TaskCompanionTest : public py::testing::PyTest {
   void TearDown() override {
     run("vtask.__dict__.update(_saved[0])\nvdata.__dict__.update(_saved[1])\n");
     PyTest::TearDown();
-    fs::current_path(old_);
-    fs::remove_all(root_);
+    cwd_.leave();
   }
   std::string calls() { return py::object_text(eval("repr(calls)").get()); }
-  fs::path old_, root_;
+  test_support::TempCwd cwd_;
+  fs::path root_;
 };
 
 TEST(TaskInfo, FullNameAndDescription) {

@@ -59,14 +59,6 @@ def interrupt_me():
   }
 };
 
-// Runs statements that must raise, and gives the raised exception.
-Error raised(PyObject* ns, const std::string& code) {
-  PyObject* r = PyRun_String(code.c_str(), Py_file_input, ns, ns);
-  EXPECT_EQ(r, nullptr) << code;
-  Py_XDECREF(r);
-  return fetch_error();
-}
-
 class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,14 +215,14 @@ TEST_F(PyTest, ExceptionTexts) {
       {"raise NoStr()", "NoStr: <exception str() failed>"},
   };
   for (const auto& row : rows) {
-    Error e = raised(ns_, row.code);
+    Error e = raised(row.code);
     ASSERT_NE(as_exception(e), nullptr);
     EXPECT_EQ(exception_text(*as_exception(e)), row.expected) << row.code;
   }
   EXPECT_EQ(error_text(Error::general("plain")), "plain");
 
   // The parts a debug record of a failed call shows.
-  Error e = raised(ns_, "def f():\n    raise ValueError('x')\nf()");
+  Error e = raised("def f():\n    raise ValueError('x')\nf()");
   const PyException& ex = *as_exception(e);
   EXPECT_EQ(exception_repr(ex), "ValueError('x')");
   EXPECT_EQ(exception_type_repr(ex), "<class 'ValueError'>");

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::py {
 namespace {
@@ -47,10 +48,7 @@ inline const auto& py_record(Header*) {
   return r;
 }
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using test_support::env;
 
 TEST_F(PyTest, CompanionIsFoundThroughPythonPath) {
   if (env("VESK_SOURCE_DIR").empty()) GTEST_SKIP() << "VESK_SOURCE_DIR is not set";

@@ -73,6 +73,13 @@ class PyTest : public ::testing::Test {
     EXPECT_NE(r, nullptr) << expr;
     return Object::steal(r);
   }
+  // Runs statements that must raise, and gives the raised exception.
+  Error raised(const std::string& code) {
+    PyObject* r = PyRun_String(code.c_str(), Py_file_input, ns_, ns_);
+    EXPECT_EQ(r, nullptr) << code;
+    Py_XDECREF(r);
+    return fetch_error();
+  }
 
   PyObject* ns_ = nullptr;
   std::unique_ptr<LockScope> lock_;

@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "term/width.hpp"
+#include "test_support.hpp"
 
 namespace vesk::table {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    auto nl = s.find('\n', start);
-    out.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) return out;
-    start = nl + 1;
-  }
-}
+using test_support::lines_of;
 
 TEST(Table, RoundedLayout) {
   Table t({{"Name", "Description"}, {"a", "first"}, {"bb", ""}});

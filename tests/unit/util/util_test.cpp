@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "test_support.hpp"
 
 namespace vesk::util {
 namespace {
@@ -15,20 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the test body in a fresh temporary directory and returns to the old one after.
-class InTempDir : public ::testing::Test {
+class InTempDir : public test_support::InTempDir {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/vesk-util-XXXXXX";
-    root_ = fs::canonical(::mkdtemp(tmpl));
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
-  }
-  fs::path old_, root_;
+  InTempDir() : test_support::InTempDir("vesk-util") {}
 };
+
+TEST(SplitLines, OneMoreLineThanLineFeeds) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(split_lines(""), Lines{""});
+  EXPECT_EQ(split_lines("one"), Lines{"one"});
+  EXPECT_EQ(split_lines("a\nb\n"), (Lines{"a", "b", ""}));
+  EXPECT_EQ(split_lines("\n\r\n"), (Lines{"", "\r", ""}));
+}
 
 TEST(FirstLine, Cases) {
   const struct {

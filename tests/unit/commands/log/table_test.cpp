@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "term/width.hpp"
+#include "test_support.hpp"
 
 namespace vesk::commands::log::common {
 namespace {
 
-std::string plain(const std::string& s) { return std::regex_replace(s, std::regex("\x1b\\[[0-9;]*m"), ""); }
-
-std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    auto nl = s.find('\n', start);
-    out.push_back(s.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) return out;
-    start = nl + 1;
-  }
-}
+using test_support::lines_of;
+using test_support::plain;
 
 const auto kNow = rfc3339::Timestamp::from_millis(1'700'000'000'000);
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "term/style.hpp"
+#include "test_support.hpp"
 
 namespace vesk::commands::task::eval {
 namespace {
@@ -62,37 +63,11 @@ TEST(EvalQuestion, OneTaskByItsBareNameOrACount) {
   term::force_colors(std::nullopt);
 }
 
-// Sets or unsets an environment variable for the life of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
+using test_support::ScopedEnv;
 
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-class EvalLogDir : public ::testing::Test {
+class EvalLogDir : public test_support::InTempDir {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/vesk-evallogdir-XXXXXX";
-    root_ = fs::canonical(::mkdtemp(tmpl));
-    fs::current_path(root_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
-  }
-  fs::path old_, root_;
+  EvalLogDir() : InTempDir("vesk-evallogdir") {}
   ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
   ScopedEnv vesk_{"VESK_LOG", nullptr};
 };

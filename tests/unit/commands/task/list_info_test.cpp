@@ -8,6 +8,7 @@
 #include "commands/task/info.hpp"
 #include "commands/task/list.hpp"
 #include "term/width.hpp"
+#include "test_support.hpp"
 
 namespace vesk::commands::task {
 namespace {
@@ -27,12 +28,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-// The text without its SGR sequences.
-std::string plain(std::string text) {
-  for (auto at = text.find('\x1b'); at != std::string::npos; at = text.find('\x1b'))
-    text.erase(at, text.find('m', at) - at + 1);
-  return text;
-}
+using test_support::plain;
 
 const std::string kDim = "\x1b[2m", kUndim = "\x1b[22m";
 std::string dim(const std::string& s) { return kDim + s + kUndim; }

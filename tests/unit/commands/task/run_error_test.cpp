@@ -57,14 +57,7 @@ TEST(FrameworkErrorMessage, RecognisedTexts) {
   for (const auto& c : cases) EXPECT_EQ(framework_error_message(c.text), c.message) << c.text;
 }
 
-class RewriteRunError : public py::testing::PyTest {
- protected:
-  Error raised(const std::string& statement) {
-    PyObject* r = PyRun_String(statement.c_str(), Py_file_input, ns_, ns_);
-    EXPECT_EQ(r, nullptr);
-    return py::fetch_error();
-  }
-};
+class RewriteRunError : public py::testing::PyTest {};
 
 TEST_F(RewriteRunError, FrameworkErrorsBecomeWrappedMessages) {
   if (term::terminal_size()) GTEST_SKIP() << "wraps to the terminal's width";

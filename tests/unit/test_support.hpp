@@ -1,0 +1,104 @@
+// Helpers shared by the unit tests: environment variables set for a scope, a fresh temporary
+// directory as the current directory, and plain lines of rendered text.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace vesk::test_support {
+
+// The value of an environment variable, empty when it is not set.
+inline std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Sets or unsets an environment variable for the life of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A fresh directory /tmp/<prefix>-XXXXXX (canonical) made the current directory by `enter`;
+// `leave` goes back to the old current directory and removes it.
+class TempCwd {
+ public:
+  const std::filesystem::path& enter(const std::string& prefix) {
+    old_ = std::filesystem::current_path();
+    std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
+    root_ = std::filesystem::canonical(::mkdtemp(tmpl.data()));
+    std::filesystem::current_path(root_);
+    return root_;
+  }
+  void leave() {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(root_);
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path old_, root_;
+};
+
+// Runs each test in a fresh temporary directory (see `TempCwd`); `root_` is that directory.
+class InTempDir : public ::testing::Test {
+ protected:
+  explicit InTempDir(std::string prefix = "vesk-test") : prefix_(std::move(prefix)) {}
+  void SetUp() override { root_ = cwd_.enter(prefix_); }
+  void TearDown() override { cwd_.leave(); }
+
+  std::filesystem::path root_;
+
+ private:
+  std::string prefix_;
+  TempCwd cwd_;
+};
+
+// `text` without its SGR sequences (from ESC up to the next "m").
+inline std::string plain(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      while (i < text.size() && text[i] != 'm') ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The lines of `text` split at each line feed: one more than there are line feeds.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    auto nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) return out;
+    start = nl + 1;
+  }
+}
+
+}  // namespace vesk::test_support
