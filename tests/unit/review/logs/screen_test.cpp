@@ -9,7 +9,6 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "py/py.hpp"
 #include "review/app.hpp"
 #include "review/theme.hpp"
+#include "test_support.hpp"
 #include "tuifw/harness.hpp"
 #include "tuifw/log_buffer.hpp"
 
@@ -38,10 +38,7 @@ const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-
 const char* const kPopularity = "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json";
 const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";
 
-fs::path fixtures() {
-  const char* dir = std::getenv("VESK_FIXTURES");
-  return dir ? fs::path(dir) : fs::path();
-}
+fs::path fixtures() { return test_support::env("VESK_FIXTURES"); }
 
 class LogsScreenTest : public ::testing::Test {
  protected:
