@@ -387,12 +387,18 @@ std::variant<Args, Exit> parse(const std::vector<std::string>& args, std::ostrea
     out << "vesk " VESK_VERSION "\n";
     return Exit{0};
   } catch (const CLI::RequiredError& e) {
-    // No command at all, or a group without its subcommand: that level's help.
+    // No command at all, or a group without its subcommand: that level's help. A group given
+    // something that is not one of its subcommands is told so instead.
     CLI::App* at = deepest(&top);
-    if (at->get_require_subcommand_min() > 0 && at->get_subcommands().empty() &&
-        (at != &top || args.empty())) {
-      err << help_of(at);
-      return Exit{2};
+    if (at->get_require_subcommand_min() > 0 && at->get_subcommands().empty()) {
+      if (at->remaining_size() > 0) {
+        err << CLI::ExtrasError(at->remaining()).what() << "\n" << kMoreInfo;
+        return Exit{2};
+      }
+      if (at != &top || args.empty()) {
+        err << help_of(at);
+        return Exit{2};
+      }
     }
     err << e.what() << "\n" << kMoreInfo;
     return Exit{2};

@@ -83,6 +83,18 @@ TEST(CommandLine, MissingCommandShowsThatLevelsHelpAsError) {
   }
 }
 
+TEST(CommandLine, UnknownSubcommandIsNamedNotAnsweredWithHelp) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"bogus"}, {"task", "bogus"}, {"dataset", "lst"}, {"endpoint", "nope"}, {"log", "nope"}}) {
+    auto o = run(args);
+    ASSERT_TRUE(std::holds_alternative<Exit>(o.result)) << args.back();
+    EXPECT_EQ(std::get<Exit>(o.result).status, 2);
+    EXPECT_EQ(o.err, "The following argument was not expected: " + args.back() +
+                         "\nRun with --help for more information.\n");
+    EXPECT_EQ(o.out, "");
+  }
+}
+
 TEST(CommandLine, HelpAndVersionOnStdout) {
   const struct {
     std::vector<std::string> args;
