@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <iostream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -59,10 +61,21 @@ struct HelpCommand {
   std::vector<std::string> path;
 };
 
-// Counts and sizes are unsigned: a negative value is rejected rather than wrapped.
+// Counts and sizes are unsigned decimal numbers (an optional "+", then digits): a negative
+// value is rejected rather than wrapped, and one too large for a size rather than cut to it.
 const CLI::Validator kUnsigned(
     [](std::string& value) -> std::string {
       if (!value.empty() && value[0] == '-') return "a negative value is not allowed: " + value;
+      std::string_view digits(value);
+      if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return "not an unsigned number: " + value;
+      std::size_t n = 0;
+      for (char c : digits) {
+        auto digit = static_cast<std::size_t>(c - '0');
+        if (n > (std::numeric_limits<std::size_t>::max() - digit) / 10) return "number too large: " + value;
+        n = n * 10 + digit;
+      }
       return {};
     },
     "", "");

@@ -42,6 +42,9 @@ TEST(CommandLine, Rejections) {
       {"-c", "a", "--config", "b", "status"},
       {"-c"},                            // missing value
       {"list", "--limit", "-1"},         // negative counts
+      {"list", "--limit", "18446744073709551616"},  // sizes beyond 64 bits, not cut to the largest
+      {"list", "--limit", "0x2"},        // only decimal digits
+      {"list", "--limit", " 2"},
       {"list", "--more=5"},
       {"eval", "--epochs", "-2"},
       {"eval", "-l", "x"},
@@ -213,6 +216,7 @@ TEST(CommandLine, LogRecords) {
   auto ll = std::get<c::log::list::Args>(std::get<c::log::Args>(ok({"log", "list", "-a", "-l", "7"}).cmd).cmd);
   EXPECT_TRUE(ll.all);
   EXPECT_EQ(ll.limit, 7u);
+  EXPECT_EQ(std::get<c::log::list::Args>(ok({"list", "-l", "+18446744073709551615"}).cmd).limit, SIZE_MAX);
 
   auto d = std::get<c::log::delete_::Args>(ok({"delete", "3", "1:2", "abc", "-a", "-y", "-p"}).cmd);
   EXPECT_EQ(d.specs, (std::vector<std::string>{"3", "1:2", "abc"}));
