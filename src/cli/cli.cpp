@@ -405,7 +405,9 @@ std::variant<Args, Exit> parse(const std::vector<std::string>& args, std::ostrea
     CLI::App* at = deepest(&top);
     if (at->get_require_subcommand_min() > 0 && at->get_subcommands().empty()) {
       if (at->remaining_size() > 0) {
-        err << CLI::ExtrasError(at->remaining()).what() << "\n" << kMoreInfo;
+        auto rest = at->remaining();
+        if (rest.front().starts_with("-")) err << CLI::ExtrasError(rest).what() << "\n" << kMoreInfo;
+        else err << "unrecognized subcommand '" << rest.front() << "'\n" << kMoreInfo;
         return Exit{2};
       }
       if (at != &top || args.empty()) {

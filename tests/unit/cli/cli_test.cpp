@@ -87,13 +87,22 @@ TEST(CommandLine, MissingCommandShowsThatLevelsHelpAsError) {
 }
 
 TEST(CommandLine, UnknownSubcommandIsNamedNotAnsweredWithHelp) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"bogus"}, {"task", "bogus"}, {"dataset", "lst"}, {"endpoint", "nope"}, {"log", "nope"}}) {
-    auto o = run(args);
-    ASSERT_TRUE(std::holds_alternative<Exit>(o.result)) << args.back();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"bogus"}, "unrecognized subcommand 'bogus'"},
+      {{"task", "bogus"}, "unrecognized subcommand 'bogus'"},
+      {{"dataset", "lst", "x"}, "unrecognized subcommand 'lst'"},
+      {{"endpoint", "nope"}, "unrecognized subcommand 'nope'"},
+      {{"log", "nope"}, "unrecognized subcommand 'nope'"},
+      {{"task", "-x"}, "The following argument was not expected: -x"},
+  };
+  for (const auto& c : cases) {
+    auto o = run(c.args);
+    ASSERT_TRUE(std::holds_alternative<Exit>(o.result)) << c.err;
     EXPECT_EQ(std::get<Exit>(o.result).status, 2);
-    EXPECT_EQ(o.err, "The following argument was not expected: " + args.back() +
-                         "\nRun with --help for more information.\n");
+    EXPECT_EQ(o.err, c.err + "\nRun with --help for more information.\n");
     EXPECT_EQ(o.out, "");
   }
 }
