@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <iostream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -59,10 +61,21 @@ struct HelpCommand {
   std::vector<std::string> path;
 };
 
-// Counts and sizes are unsigned: a negative value is rejected rather than wrapped.
+// Counts and sizes are unsigned decimal numbers (an optional "+", then digits): a negative
+// value is rejected rather than wrapped, and one too large for a size rather than cut to it.
 const CLI::Validator kUnsigned(
     [](std::string& value) -> std::string {
       if (!value.empty() && value[0] == '-') return "a negative value is not allowed: " + value;
+      std::string_view digits(value);
+      if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return "not an unsigned number: " + value;
+      std::size_t n = 0;
+      for (char c : digits) {
+        auto digit = static_cast<std::size_t>(c - '0');
+        if (n > (std::numeric_limits<std::size_t>::max() - digit) / 10) return "number too large: " + value;
+        n = n * 10 + digit;
+      }
       return {};
     },
     "", "");
@@ -387,12 +400,20 @@ std::variant<Args, Exit> parse(const std::vector<std::string>& args, std::ostrea
     out << "vesk " VESK_VERSION "\n";
     return Exit{0};
   } catch (const CLI::RequiredError& e) {
-    // No command at all, or a group without its subcommand: that level's help.
+    // No command at all, or a group without its subcommand: that level's help. A group given
+    // something that is not one of its subcommands is told so instead.
     CLI::App* at = deepest(&top);
-    if (at->get_require_subcommand_min() > 0 && at->get_subcommands().empty() &&
-        (at != &top || args.empty())) {
-      err << help_of(at);
-      return Exit{2};
+    if (at->get_require_subcommand_min() > 0 && at->get_subcommands().empty()) {
+      if (at->remaining_size() > 0) {
+        auto rest = at->remaining();
+        if (rest.front().starts_with("-")) err << CLI::ExtrasError(rest).what() << "\n" << kMoreInfo;
+        else err << "unrecognized subcommand '" << rest.front() << "'\n" << kMoreInfo;
+        return Exit{2};
+      }
+      if (at != &top || args.empty()) {
+        err << help_of(at);
+        return Exit{2};
+      }
     }
     err << e.what() << "\n" << kMoreInfo;
     return Exit{2};

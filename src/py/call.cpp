@@ -29,6 +29,12 @@ Result<Object> integer(std::int64_t value) {
   return Object::steal(o);
 }
 
+Result<Object> unsigned_integer(std::size_t value) {
+  PyObject* o = PyLong_FromSize_t(value);
+  if (!o) return fetch_error();
+  return Object::steal(o);
+}
+
 Object none() { return Object::borrow(Py_None); }
 
 Result<Object> opt_str(const std::optional<std::string>& text) {
@@ -39,6 +45,11 @@ Result<Object> opt_str(const std::optional<std::string>& text) {
 Result<Object> opt_integer(std::optional<std::int64_t> value) {
   if (!value) return none();
   return integer(*value);
+}
+
+Result<Object> opt_unsigned_integer(std::optional<std::size_t> value) {
+  if (!value) return none();
+  return unsigned_integer(*value);
 }
 
 Result<Object> str_list(const std::vector<std::string>& texts) {

@@ -20,11 +20,13 @@ namespace vesk::py {
 Result<Object> str(std::string_view text);
 Object boolean(bool value);
 Result<Object> integer(std::int64_t value);
+Result<Object> unsigned_integer(std::size_t value);
 Object none();
 // A str, or None when absent.
 Result<Object> opt_str(const std::optional<std::string>& text);
 // An int, or None when absent.
 Result<Object> opt_integer(std::optional<std::int64_t> value);
+Result<Object> opt_unsigned_integer(std::optional<std::size_t> value);
 // A new list of str, in order.
 Result<Object> str_list(const std::vector<std::string>& texts);
 

@@ -1,6 +1,6 @@
 #include "commands/task/eval.hpp"
 
-#include <cstdint>
+#include <cstddef>
 
 #include "commands/task/common.hpp"
 #include "inspect/log/access.hpp"
@@ -17,11 +17,6 @@ std::string joined(const std::vector<std::string>& values) {
   std::string out;
   for (const auto& v : values) out += (out.empty() ? "" : ", ") + v;
   return out;
-}
-
-std::optional<std::int64_t> as_int(std::optional<std::size_t> n) {
-  if (!n) return std::nullopt;
-  return static_cast<std::int64_t>(*n);
 }
 
 }  // namespace
@@ -93,8 +88,8 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
   for (const auto& t : tasks) names.push_back(t.get_full_name());
   std::string log_dir = eval_log_dir(args.log_dir);
 
-  VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, as_int(args.limit), args.samples,
-                                     args.shuffle, args.sandbox, as_int(args.epochs), 4, log_dir));
+  VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, args.limit, args.samples,
+                                     args.shuffle, args.sandbox, args.epochs, 4, log_dir));
   return dialog::DialogResult{};
 }
 

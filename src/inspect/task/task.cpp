@@ -117,21 +117,21 @@ Result<TaskResult> run_task(const std::string& full_name, const std::string& inp
 
 vesk::error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
                          const std::vector<std::string>& task_args, const std::optional<std::string>& dataset,
-                         std::optional<std::int64_t> limit, const std::vector<std::string>& samples, bool shuffle,
-                         const std::optional<std::string>& sandbox, std::optional<std::int64_t> epochs,
-                         std::int64_t max_tasks, const std::string& log_dir) {
+                         std::optional<std::size_t> limit, const std::vector<std::string>& samples, bool shuffle,
+                         const std::optional<std::string>& sandbox, std::optional<std::size_t> epochs,
+                         std::size_t max_tasks, const std::string& log_dir) {
   std::vector<py::Object> args;
   args.reserve(11);
   args.push_back(VESK_TRY(py::str_list(tasks)));
   args.push_back(VESK_TRY(py::str_list(models)));
   args.push_back(VESK_TRY(py::str_list(task_args)));
   args.push_back(VESK_TRY(py::opt_str(dataset)));
-  args.push_back(VESK_TRY(py::opt_integer(limit)));
+  args.push_back(VESK_TRY(py::opt_unsigned_integer(limit)));
   args.push_back(VESK_TRY(py::str_list(samples)));
   args.push_back(py::boolean(shuffle));
   args.push_back(VESK_TRY(py::opt_str(sandbox)));
-  args.push_back(VESK_TRY(py::opt_integer(epochs)));
-  args.push_back(VESK_TRY(py::integer(max_tasks)));
+  args.push_back(VESK_TRY(py::opt_unsigned_integer(epochs)));
+  args.push_back(VESK_TRY(py::unsigned_integer(max_tasks)));
   args.push_back(VESK_TRY(py::str(log_dir)));
   VESK_TRY(py::call_function(kModule, "eval_tasks", std::move(args)));
   return {};

@@ -3,7 +3,7 @@
 // Every operation here needs the interpreter lock, held by the caller.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,8 +67,8 @@ Result<TaskResult> run_task(const std::string& full_name, const std::string& inp
 // `log_dir`. `max_tasks` is passed on as the companion's tenth argument (the commands pass 4).
 vesk::error::Status eval_tasks(const std::vector<std::string>& tasks, const std::vector<std::string>& models,
                          const std::vector<std::string>& task_args, const std::optional<std::string>& dataset,
-                         std::optional<std::int64_t> limit, const std::vector<std::string>& samples, bool shuffle,
-                         const std::optional<std::string>& sandbox, std::optional<std::int64_t> epochs,
-                         std::int64_t max_tasks, const std::string& log_dir);
+                         std::optional<std::size_t> limit, const std::vector<std::string>& samples, bool shuffle,
+                         const std::optional<std::string>& sandbox, std::optional<std::size_t> epochs,
+                         std::size_t max_tasks, const std::string& log_dir);
 
 }  // namespace vesk::inspect::task

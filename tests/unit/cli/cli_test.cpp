@@ -42,6 +42,9 @@ TEST(CommandLine, Rejections) {
       {"-c", "a", "--config", "b", "status"},
       {"-c"},                            // missing value
       {"list", "--limit", "-1"},         // negative counts
+      {"list", "--limit", "18446744073709551616"},  // sizes beyond 64 bits, not cut to the largest
+      {"list", "--limit", "0x2"},        // only decimal digits
+      {"list", "--limit", " 2"},
       {"list", "--more=5"},
       {"eval", "--epochs", "-2"},
       {"eval", "-l", "x"},
@@ -79,6 +82,27 @@ TEST(CommandLine, MissingCommandShowsThatLevelsHelpAsError) {
     ASSERT_TRUE(std::holds_alternative<Exit>(o.result));
     EXPECT_EQ(std::get<Exit>(o.result).status, 2);
     EXPECT_NE(o.err.find(c.usage), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
+TEST(CommandLine, UnknownSubcommandIsNamedNotAnsweredWithHelp) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"bogus"}, "unrecognized subcommand 'bogus'"},
+      {{"task", "bogus"}, "unrecognized subcommand 'bogus'"},
+      {{"dataset", "lst", "x"}, "unrecognized subcommand 'lst'"},
+      {{"endpoint", "nope"}, "unrecognized subcommand 'nope'"},
+      {{"log", "nope"}, "unrecognized subcommand 'nope'"},
+      {{"task", "-x"}, "The following argument was not expected: -x"},
+  };
+  for (const auto& c : cases) {
+    auto o = run(c.args);
+    ASSERT_TRUE(std::holds_alternative<Exit>(o.result)) << c.err;
+    EXPECT_EQ(std::get<Exit>(o.result).status, 2);
+    EXPECT_EQ(o.err, c.err + "\nRun with --help for more information.\n");
     EXPECT_EQ(o.out, "");
   }
 }
@@ -201,6 +225,7 @@ TEST(CommandLine, LogRecords) {
   auto ll = std::get<c::log::list::Args>(std::get<c::log::Args>(ok({"log", "list", "-a", "-l", "7"}).cmd).cmd);
   EXPECT_TRUE(ll.all);
   EXPECT_EQ(ll.limit, 7u);
+  EXPECT_EQ(std::get<c::log::list::Args>(ok({"list", "-l", "+18446744073709551615"}).cmd).limit, SIZE_MAX);
 
   auto d = std::get<c::log::delete_::Args>(ok({"delete", "3", "1:2", "abc", "-a", "-y", "-p"}).cmd);
   EXPECT_EQ(d.specs, (std::vector<std::string>{"3", "1:2", "abc"}));

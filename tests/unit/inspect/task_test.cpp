@@ -155,6 +155,12 @@ TEST_F(TaskCompanionTest, EvalTasksPassesElevenArguments) {
   ASSERT_TRUE(r.ok()) << chain(r.error());
   EXPECT_EQ(calls(), "[(['a.py@t'], ['m1', 'm2'], ['n=1'], None, 5, ['s1'], True, 'docker', None, 4, 'logs')]");
 
+  // Sizes stay unsigned however large.
+  run("calls.clear()\n");
+  r = eval_tasks({}, {"m"}, {}, std::nullopt, SIZE_MAX, {}, false, std::nullopt, std::size_t{1} << 63, 4, "logs");
+  ASSERT_TRUE(r.ok()) << chain(r.error());
+  EXPECT_EQ(calls(), "[([], ['m'], [], None, 18446744073709551615, [], False, None, 9223372036854775808, 4, 'logs')]");
+
   run("def fail(*args):\n    raise RuntimeError('boom')\nvtask.eval_tasks = fail\n");
   auto failed = eval_tasks({}, {}, {}, "d", std::nullopt, {}, false, std::nullopt, 2, 4, "logs");
   ASSERT_FALSE(failed.ok());
