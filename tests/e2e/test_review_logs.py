@@ -158,6 +158,7 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     screen = t.wait_text("Error loading logs:")
     assert "Log dir logs" in screen
     assert "Id" not in screen  # the error page replaces the table
+    assert "ModuleNotFoundError: No module named 'vesk_inspect'" in screen
     t.keys("q")
     assert t.wait_exit() == 0
     assert "ModuleNotFoundError" in t.stderr()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "inspect/log/access.hpp"
@@ -95,7 +96,11 @@ void LogsView::refresh_items() {
     }
   }
   if (failure) {
-    error_->set_content(tuifw::StyledString("Error loading logs: " + failure->display()));
+    // A Python error has no text of its own: the interpreter prints it to standard error, which
+    // the interface paints over at once. The page names the exception so the user can read it.
+    std::string text = failure->display();
+    if (text.empty()) text = py::error_text(*failure);
+    error_->set_content(tuifw::StyledString("Error loading logs: " + text));
     pages_.set_active_screen(error_page_);
     return;
   }
