@@ -21,7 +21,7 @@ enum class WriteStyle { Auto, Always, Never };
 // The most verbose level a filter lets through; Off lets nothing through.
 enum class LevelFilter { Off = 0, Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
 
-// A filter specification: comma-separated directives, each a level ("debug"), a target
+// A filter: comma-separated directives, each a level ("debug"), a target
 // prefix ("vesk::py", which allows every level), or a target prefix, "=" and a level
 // ("vesk::tuifw=warn"). The directive with the longest matching prefix decides; records
 // that no directive matches are let through only up to the bare level (error without one).

@@ -1,4 +1,4 @@
-// One evaluation log: status, specification, plan, results, statistics, error, samples and
+// One evaluation log: status, eval spec, plan, results, statistics, error, samples and
 // reductions, read from the framework's log object.
 #pragma once
 

@@ -36,7 +36,7 @@ std::optional<double> first_stderr(const EvalResults& results);
 // The text form of the task's "description" attribute, whole.
 std::optional<std::string> task_description(const EvalSpec& spec);
 
-// A walk over a borrowed metrics specification, yielding each definition with the name of the
+// A walk over borrowed metric definitions, yielding each definition with the name of the
 // group that holds it (none for a definition standing alone in the list form). Groups follow
 // their map's own order.
 class MetricsIter {

@@ -1,4 +1,4 @@
-// The specification of an evaluation: task, dataset, model, revision, scorers and metrics.
+// What an evaluation was set up with: task, dataset, model, revision, scorers and metrics.
 #pragma once
 
 #include <cstdint>
