@@ -1,3 +1,6 @@
+// GCC 12 warns falsely about moving variants that hold containers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
