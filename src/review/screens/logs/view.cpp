@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "inspect/log/label.hpp"
 #include "inspect/log/access.hpp"
 #include "inspect/log/queries.hpp"
 #include "logger/log.hpp"
@@ -141,13 +142,6 @@ std::weak_ordering absent_first(const std::optional<T>& a, const std::optional<T
   return cmp(*a, *b);
 }
 
-// The first four bytes of a task id, or the whole id when it is shorter or byte four is
-// inside a character.
-std::string short_id(const std::string& id) {
-  if (id.size() <= 4 || (static_cast<unsigned char>(id[4]) & 0xC0) == 0x80) return id;
-  return id.substr(0, 4);
-}
-
 std::string score_text(const EvalLog& log) {
   if (!log.results) return {};
   const auto accuracy = inspect::log::first_accuracy(*log.results);
@@ -185,7 +179,7 @@ std::weak_ordering TableColExt<EvalLog, Col>::cmp(Col col, const EvalLog& a, con
 
 StyledString TableColExt<EvalLog, Col>::fmt(Col col, const EvalLog& log) {
   switch (col) {
-    case Col::Id: return StyledString::styled(short_id(log.eval.task_id), Effect::Dim);
+    case Col::Id: return StyledString::styled(inspect::log::short_id(log.eval.task_id, 4), Effect::Dim);
     case Col::Task:
       return StyledString::styled(log.eval.task, ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Yellow))));
     case Col::Type: return screens::common::StyledEvalLog::styled_run_type(log);
