@@ -15,7 +15,6 @@ import os
 import pty
 import select
 import struct
-import subprocess
 import tempfile
 import termios
 import time
@@ -53,33 +52,36 @@ def read_until(fd, needle, deadline):
 
 
 def one_run(vesk, log_dir, dev):
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
     args = [vesk, "review", "--log-dir", log_dir] + (["--dev"] if dev else [])
     needle = "Child 1 of 100" if dev else "Vesk - Logs"
+    e = env()
     t0 = time.perf_counter()
-    p = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=slave, env=env(), start_new_session=True)
-    os.close(slave)
+    pid, master = pty.fork()  # the child's controlling terminal is the pseudo-terminal
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
+        os.execve(vesk, args, e)
     try:
         read_until(master, needle.encode(), t0 + 30)
         elapsed = time.perf_counter() - t0
         os.write(master, b"q")
         deadline = time.perf_counter() + 10
-        while p.poll() is None and time.perf_counter() < deadline:
+        while time.perf_counter() < deadline:
+            done, _ = os.waitpid(pid, os.WNOHANG)
+            if done:
+                return elapsed
             select.select([master], [], [], 0.05)
             try:
                 os.read(master, 65536)
             except OSError:
                 pass
-        if p.poll() is None:
-            p.kill()
-            raise RuntimeError("vesk review did not quit on q")
-        return elapsed
+        raise RuntimeError("vesk review did not quit on q")
     finally:
         os.close(master)
-        if p.poll() is None:
-            p.kill()
-        p.wait()
+        try:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
 
 
 def main():
