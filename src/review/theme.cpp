@@ -31,8 +31,6 @@ Style answer(std::string_view verdict) {
 }
 Style target() { return fg(Color::light(BaseColor::Cyan)); }
 Style error_message() { return Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Red))), Effect::Bold); }
-Style secondary() { return Effect::Dim; }
-Style empty_placeholder() { return Effect::Dim | Effect::Italic; }
 Style task_name() { return fg(Color::light(BaseColor::Yellow)); }
 Style sample_id() { return fg(Color::dark(BaseColor::Yellow)); }
 

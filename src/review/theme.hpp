@@ -1,4 +1,4 @@
-// The review interface's theme.
+// The review interface's theme, and the styles its screens name by meaning.
 #pragma once
 
 #include <string_view>
@@ -10,6 +10,20 @@ namespace vesk::review::theme {
 // The terminal's default palette with light blue as the highlight colour, and no shadows.
 tuifw::Theme theme();
 
+// The name of an attribute line: light cyan (a direct colour), nothing else.
+constexpr tuifw::Style attr_name() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Cyan)));
+}
+// A placeholder such as "empty" or "None" standing for a missing value: dim and italic.
+constexpr tuifw::Style placeholder() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
+// A label or heading above a part of a record: dim.
+constexpr tuifw::Style label() { return tuifw::Effect::Dim; }
+// The area of a free text: dark white on dark black (direct colours).
+constexpr tuifw::Style text_block() {
+  return tuifw::ColorStyle::of(tuifw::Color::dark(tuifw::BaseColor::White),
+                               tuifw::Color::dark(tuifw::BaseColor::Black));
+}
+
 // ---- the sample page ---------------------------------------------------------------------------
 
 // "Correct" (light cyan) and "Incorrect" (dark red).
@@ -20,10 +34,6 @@ tuifw::Style answer(std::string_view verdict);
 // A sample's target (light cyan), an error message (light red, bold).
 tuifw::Style target();
 tuifw::Style error_message();
-// Secondary texts: labels, explanations, "<not specified>" (dim).
-tuifw::Style secondary();
-// "Empty" where a section has nothing to show (dim, italic).
-tuifw::Style empty_placeholder();
 // The task's name in the log header (light yellow) and the sample's id (dark yellow).
 tuifw::Style task_name();
 tuifw::Style sample_id();
