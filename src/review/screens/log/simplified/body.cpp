@@ -114,12 +114,16 @@ Body::Body()
 
 PageLayout& Body::page() { return *get().inner_as<PageLayout>(); }
 
-void Body::clear() { page().clear(); }
+void Body::clear() {
+  page().clear();
+  get().core().set_offset({0, 0});
+}
 
 void Body::set_sample(const inspect::log::EvalLog& log, std::optional<std::size_t> sample, bool reset_focus) {
   if (reset_focus) panel_->set(BodyPanel::Input);
   auto& page = this->page();
   page.clear();
+  get().core().set_offset({0, 0});
   if (!log.samples) {
     page.add_child(std::make_unique<tuifw::TextView>("No samples for this log."));
     return;
@@ -129,7 +133,12 @@ void Body::set_sample(const inspect::log::EvalLog& log, std::optional<std::size_
     return;
   }
   add_sections(page, (*log.samples)[*sample], panel_);
-  (void)get().focus_view(name_of(panel_->get()));
+  // The page starts at the top; the remembered panel is scrolled into view once the body has a
+  // size (before its first layout, focusing alone).
+  auto& scroll = get();
+  const char* name = name_of(panel_->get());
+  if (scroll.core().viewport_size().y > 0) (void)scroll.focus_view(name);
+  else (void)page.focus_view(name);
 }
 
 }  // namespace vesk::review::screens::log::simplified::body

@@ -1,5 +1,7 @@
 #include "review/screens/log/simplified/header.hpp"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "inspect/log/queries.hpp"
@@ -28,6 +30,25 @@ std::unique_ptr<tuifw::NamedView<TextView>> text(std::string name) {
   return named(std::move(name), std::make_unique<TextView>());
 }
 
+// A text on one row that keeps its whole width in a row of the header, so that the part
+// that takes all the width (task, description, sample id) gets what the others leave.
+std::unique_ptr<tuifw::NamedView<TextView>> unwrapped(std::string name) {
+  auto view = std::make_unique<TextView>();
+  view->no_wrap();
+  return named(std::move(name), std::move(view));
+}
+
+// Asks for its view's width as if there were room for it, so that a row does not shrink it.
+class NaturalWidth : public tuifw::Wrapper<tuifw::View> {
+ public:
+  using Wrapper::Wrapper;
+  tuifw::Vec2 required_size(tuifw::Vec2 constraint) override {
+    return get().required_size({std::numeric_limits<std::size_t>::max() / 2, constraint.y});
+  }
+};
+
+std::unique_ptr<NaturalWidth> natural(tuifw::BoxedView view) { return std::make_unique<NaturalWidth>(std::move(view)); }
+
 void set_text(tuifw::View& root, std::string_view name, StyledString content) {
   tuifw::call_on_name<TextView>(root, name, [&](TextView& v) { v.set_content(std::move(content)); });
 }
@@ -41,17 +62,17 @@ std::string two_decimals(std::optional<double> value) { return value ? fmt::form
 std::unique_ptr<LinearLayout> log_rows() {
   auto first = LinearLayout::horizontal();
   first->add_child(ResizedView::full_width(text("task")));
-  first->add_child(text("model"));
-  first->add_child(PaddedView::lrtb(2, 0, 0, 0, text("status")));
-  first->add_child(PaddedView::lrtb(2, 0, 0, 0, text("created")));
+  first->add_child(unwrapped("model"));
+  first->add_child(PaddedView::lrtb(2, 0, 0, 0, unwrapped("status")));
+  first->add_child(PaddedView::lrtb(2, 0, 0, 0, unwrapped("created")));
 
   auto description = std::make_unique<TextView>();
   description->style(theme::label());
   auto second = LinearLayout::horizontal();
   second->add_child(ResizedView::full_width(std::make_unique<ResizedView>(
       SizeConstraint::free(), SizeConstraint::at_most(2), named("description", std::move(description)))));
-  second->add_child(named("acc", std::make_unique<ValueView>("Acc")));
-  second->add_child(PaddedView::lrtb(1, 0, 0, 0, named("stderr", std::make_unique<ValueView>("Stderr"))));
+  second->add_child(natural(named("acc", std::make_unique<ValueView>("Acc"))));
+  second->add_child(PaddedView::lrtb(1, 0, 0, 0, natural(named("stderr", std::make_unique<ValueView>("Stderr")))));
 
   auto rows = LinearLayout::vertical();
   rows->add_child(std::move(first));
@@ -65,7 +86,7 @@ std::unique_ptr<LinearLayout> sample_row() {
   id->add_child(text("sample"));
   auto row = LinearLayout::horizontal();
   row->add_child(ResizedView::full_width(std::move(id)));
-  row->add_child(PaddedView::lrtb(0, 1, 0, 0, text("score")));
+  row->add_child(PaddedView::lrtb(0, 1, 0, 0, unwrapped("score")));
   return row;
 }
 

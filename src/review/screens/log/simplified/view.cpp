@@ -24,7 +24,8 @@ constexpr std::size_t kBody = 3;
 
 std::unique_ptr<LinearLayout> page_rows() {
   auto rows = LinearLayout::vertical();
-  rows->add_child(ResizedView::full_width(std::make_unique<Banner>()));
+  // Hidden while it has no text: a log that ended successfully shows no band at all.
+  rows->add_child(ResizedView::full_width(std::make_unique<tuifw::HideableView>(std::make_unique<Banner>(), false)));
   rows->add_child(PaddedView::lrtb(1, 1, 1, 0, ResizedView::full_width(named("log_header", std::make_unique<LogHeader>()))));
   auto sample_header = PaddedView::lrtb(1, 1, 1, 1, ResizedView::full_width(named("sample_header", std::make_unique<SampleHeader>())));
   rows->add_child(named("sample_header_container", std::make_unique<tuifw::HideableView>(std::move(sample_header))));
@@ -53,7 +54,10 @@ LinearLayout& SampleView::rows() { return static_cast<LinearLayout&>(get().get()
 void SampleView::set_log_sample(const inspect::log::EvalLog& log, std::optional<std::size_t> sample,
                                 bool reset_focus) {
   auto& rows = this->rows();
-  static_cast<Banner&>(static_cast<ResizedView*>(rows.get_child(kBanner))->get()).set_text(banner_text(log));
+  auto& band = static_cast<tuifw::HideableView&>(static_cast<ResizedView*>(rows.get_child(kBanner))->get());
+  auto text = banner_text(log);
+  band.set_visible(!text.empty());
+  static_cast<Banner&>(band.get()).set_text(std::move(text));
   tuifw::call_on_name<LogHeader>(rows, "log_header", [&](LogHeader& h) { h.set_log(log); });
   const inspect::log::EvalSample* active = nullptr;
   if (log.samples && sample && *sample < log.samples->size()) active = &(*log.samples)[*sample];
