@@ -2,11 +2,6 @@
 
 namespace vesk::inspect::log {
 
-std::string short_id(std::string_view id, std::size_t length) {
-  if (id.size() <= length || (static_cast<unsigned char>(id[length]) & 0xC0) == 0x80) return std::string(id);
-  return std::string(id.substr(0, length));
-}
-
 std::optional<std::string_view> run_type(const std::optional<std::vector<std::string>>& tags) {
   constexpr std::string_view prefix = "type:";
   if (!tags) return std::nullopt;

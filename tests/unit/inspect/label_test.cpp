@@ -5,13 +5,7 @@
 namespace vesk::inspect::log {
 namespace {
 
-TEST(LogLabel, ShortIdsAndRunTypes) {
-  EXPECT_EQ(short_id("abcdefgh", 6), "abcdef");
-  EXPECT_EQ(short_id("abcdef", 6), "abcdef");
-  EXPECT_EQ(short_id("", 6), "");
-  EXPECT_EQ(short_id("abcde\xc3\xa9x", 6), "abcde\xc3\xa9x");  // the cut would split "é"
-  EXPECT_EQ(short_id("abcdefé", 6), "abcdef");
-
+TEST(LogLabel, RunTypes) {
   using Tags = std::optional<std::vector<std::string>>;
   EXPECT_EQ(run_type(Tags{}).value_or(""), "");
   EXPECT_EQ(run_type(Tags{std::vector<std::string>{}}).value_or(""), "");

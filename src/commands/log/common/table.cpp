@@ -1,7 +1,7 @@
 #include "commands/log/common/table.hpp"
 
-#include "inspect/log/label.hpp"
 #include "term/style.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::log::common {
 
@@ -23,7 +23,7 @@ table::Table make_log_table(const std::vector<LogTableRow>& rows, rfc3339::Times
   std::size_t row = 0;
   for (const auto& r : rows) {
     ++row;
-    std::vector<std::string> cells{std::to_string(row), inspect::log::short_id(r.log_id, 6), r.task};
+    std::vector<std::string> cells{std::to_string(row), std::string(util::byte_prefix(r.log_id, 6)), r.task};
     if (r.header) {
       const auto& h = *r.header;
       cells.insert(cells.end(), {h.type, h.status, h.model, h.dataset,
