@@ -67,9 +67,11 @@ std::size_t PageLayout::routing_offset(std::size_t i) const {
 void PageLayout::draw(const tuifw::Printer& printer) const {
   std::size_t left = printer.size().y;
   std::size_t y = 0;
-  for (std::size_t i = 0; i < children_.size(); ++i) {
+  // Children wholly above or below the visible area are not drawn (they could print nothing).
+  const std::size_t top = printer.content_offset().y, bottom = top + printer.output_size().y;
+  for (std::size_t i = 0; i < children_.size() && y < bottom; ++i) {
     const auto& ch = children_[i];
-    ch.view->draw(printer.offset({0, y}).cropped(ch.last_size).focused(i == focus_));
+    if (y + ch.last_size.y > top) ch.view->draw(printer.offset({0, y}).cropped(ch.last_size).focused(i == focus_));
     std::size_t h = std::min(ch.required_size.y, left);
     left -= h;
     y += h;
