@@ -114,8 +114,8 @@ std::pair<std::string_view, bool> first_line(std::string_view text) {
 }
 
 std::string fit_path_name(std::string_view path, std::size_t width) {
-  if (display_width(path) <= width) return std::string(path);
   if (width == 0) return {};
+  if (display_width(path) <= width) return std::string(path);
   auto slash = path.rfind('/');
   std::string_view component = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t comp_width = display_width(component);

@@ -98,6 +98,17 @@ class Regex {
     return std::make_pair(std::move(groups), static_cast<std::size_t>(ov[1]));
   }
 
+  // Where the last match ends; 0 when there is none.
+  std::size_t last_match_end(std::string_view text) const {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      auto m = find(text, at);
+      if (!m || m->second <= at) break;
+      end = at = m->second;
+    }
+    return end;
+  }
+
   // Group `group` of every match, left to right, without overlaps.
   std::vector<std::string> find_all(std::string_view text, std::size_t group) const {
     std::vector<std::string> out;
@@ -123,6 +134,11 @@ const Regex& dep_error_p() {
   static const Regex re(DEP_ERROR_P);
   return re;
 }
+// The closing part of `DEP_ERROR_P`.
+const Regex& dep_install_p() {
+  static const Regex re(R"(\[bold\]pip install (\w+)\[/bold\])");
+  return re;
+}
 const Regex& client_init_error_p() {
   static const Regex re(CLIENT_INIT_ERROR_P);
   return re;
@@ -136,15 +152,21 @@ const Regex& client_env_p() {
 
 // ---- framework errors -------------------------------------------------------------------------
 
+// A lazy `.*?` before a closing text scans to the end from every opening that is never
+// closed, which is quadratic on long texts; every match ends by the end of the last closing,
+// so the searches stop there.
 std::optional<std::string> framework_error_message(std::string_view text) {
-  if (auto m = dep_error_p().find(text)) {
+  if (auto m = dep_error_p().find(text.substr(0, dep_install_p().last_match_end(text)))) {
     const auto& g = m->first;
     return "Missing required package for " + g[1] + "\n\nTask model requires the " + g[2] +
            " Python package. Install it by running 'uv pip install " + g[2] + "'.";
   }
   if (auto m = client_init_error_p().find(text)) {
     std::string names;
-    for (const auto& name : client_env_p().find_all(text, 1)) {
+    constexpr std::string_view kEnvClose = "[/blue][/bold]";
+    const std::size_t close = text.rfind(kEnvClose);
+    const std::size_t env_end = close == std::string_view::npos ? 0 : close + kEnvClose.size();
+    for (const auto& name : client_env_p().find_all(text.substr(0, env_end), 1)) {
       if (!names.empty()) names += ", ";
       names += name;
     }
