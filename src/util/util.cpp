@@ -1,6 +1,7 @@
 #include "util/util.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -187,6 +188,13 @@ std::string wrap_map(std::string_view text, std::size_t width,
     first = false;
   }
   return out;
+}
+
+error::Status write_stdout(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Error::from_errno(errno ? errno : EIO);
+  return {};
 }
 
 }  // namespace vesk::util

@@ -4,9 +4,12 @@
 #include <system_error>
 
 #include "commands/log/list.hpp"
+#include "logger/log.hpp"
 #include "util/util.hpp"
 
 namespace vesk::inspect::log {
+
+constexpr std::string_view log_target = "vesk::inspect::log";
 
 namespace {
 
@@ -44,7 +47,15 @@ Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool delete
   const bool exists = fs::exists(fs::path(std::string(log_dir)), ec);
   if (!ec && !exists) return std::vector<EvalLogInfo>();
   py::Object listed = VESK_TRY(py::py_call("vesk_inspect.log", "list_logs", log_dir, deleted));
-  auto infos = VESK_TRY(py::extract<std::vector<EvalLogInfo>>(listed.get()));
+  std::vector<EvalLogInfo> infos;
+  for (auto& entry : VESK_TRY(py::extract<std::vector<ListedEntry>>(listed.get()))) {
+    if (auto* info = std::get_if<EvalLogInfo>(&entry)) {
+      infos.push_back(std::move(*info));
+    } else {
+      const auto& unlisted = std::get<UnlistedLog>(entry);
+      LOG_ERROR("Skipped log '{}': {}", unlisted.name, unlisted.reason);
+    }
+  }
   std::stable_sort(infos.begin(), infos.end(),
                    [](const EvalLogInfo& a, const EvalLogInfo& b) { return a.name > b.name; });
   return infos;
