@@ -13,10 +13,6 @@
 #include "inspect/log/eval_log.hpp"
 #include "py/py.hpp"
 
-namespace vesk::commands::log::list {
-struct Args;
-}  // namespace vesk::commands::log::list
-
 namespace vesk::inspect::log {
 
 // One entry of a log listing.
@@ -81,9 +77,6 @@ Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& 
 // that does not exist lists as empty without calling Python. An entry that cannot be listed
 // is left out and logged as an error ("Skipped log '{name}': {reason}"). Lock held.
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active);
-// The same with the `log list` options as the filter: their `deleted` flag chooses.
-Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
-                                                  const commands::log::list::Args& filter);
 
 // One log without its samples, as the companion reads a header. Lock held.
 Result<EvalLog> read_log_header(std::string_view name);
