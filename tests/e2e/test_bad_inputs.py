@@ -1,6 +1,6 @@
-"""Inputs that once broke the binary: output that cannot be written, log directories holding
-odd entries, and run inputs that are not text. Each runs the real binary in a temporary
-directory on copies of the shared fixture logs."""
+"""Inputs that once broke the binary: output that cannot be written, and log directories
+holding odd entries. Each runs the real binary in a temporary directory on copies of the
+shared fixture logs."""
 
 import os
 import shutil
@@ -8,30 +8,16 @@ import subprocess
 
 import pytest
 
-VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
-FIXTURES = os.environ.get("VESK_FIXTURES") or os.path.join(
-    os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures", "inspect-logs")
+from conftest import VESK, fixture_copy, run_vesk, vesk_env
+
 LOG = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json"
-
-
-def env_for(**extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k != "INSPECT_LOG_DIR"}
-    env.update(TERM="xterm", LANG="C.UTF-8")
-    env.update(extra)
-    return env
-
-
-def run(args, cwd, stdout=subprocess.PIPE, **extra):
-    return subprocess.run([VESK, *args], cwd=cwd, env=env_for(**extra), stdout=stdout, stderr=subprocess.PIPE,
-                          timeout=120, stdin=subprocess.DEVNULL)
 
 
 @pytest.fixture
 def project(tmp_path):
     (tmp_path / "vesk.toml").write_text('[profiles.dev]\nhelp = "Development"\n')
-    logs = tmp_path / "logs"
-    logs.mkdir()
-    shutil.copy(os.path.join(FIXTURES, LOG), logs)
+    (tmp_path / "logs").mkdir()
+    fixture_copy(LOG, tmp_path / "logs")
     return tmp_path
 
 
@@ -47,9 +33,10 @@ def project(tmp_path):
 ])
 def test_output_that_cannot_be_written_fails(project, args):
     with open("/dev/full", "w") as full:
-        r = run(args, project, stdout=full)
+        r = subprocess.run([VESK, *args], cwd=project, env=vesk_env(), stdout=full, stderr=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL, text=True, timeout=120)
     assert r.returncode == 1, r.stderr
-    assert r.stderr.decode().endswith("No space left on device (os error 28)"), r.stderr
+    assert r.stderr.endswith("No space left on device (os error 28)"), r.stderr
 
 
 def test_odd_entries_are_skipped_or_listed_safely(project):
@@ -60,15 +47,15 @@ def test_odd_entries_are_skipped_or_listed_safely(project):
     shutil.copy(logs / good, os.path.join(os.fsencode(str(logs)), b"2024-08-29T15-11-20+00-00_popul\xff_def456.json"))
     (logs / "2024-08-29T15-11-21+00-00_gone_ghi789.eval").symlink_to(logs / "missing.eval")
     for listing in (["list", "-a"], ["list", "-a", "--deleted"]):
-        r = run(listing, project)
+        r = run_vesk(listing, project)
         assert r.returncode == 0, r.stderr
-    r = run(["list", "-a"], project)
-    out, err = r.stdout.decode(), r.stderr.decode()
+    r = run_vesk(["list", "-a"], project)
+    out, err = r.stdout, r.stderr
     # Two rows (IDs cut to the 60 columns of a table without a terminal).
     assert [line.count("│") for line in out.splitlines()].count(9) == 3, out
     assert "abc1…" in out and "5EAm…" in out
     assert "Skipped log '" + str(logs) + "/2024-08-29T15-11-20+00-00_popul\\xff_def456.json': its name is not valid UTF-8" in err
     assert "2024-08-29T15-11-21+00-00_gone_ghi789.eval': No such file or directory" in err
     for spec in ("abc123", "5EAmX6"):
-        r = run(["log", "info", spec], project)
+        r = run_vesk(["log", "info", spec], project)
         assert r.returncode == 0, r.stderr
