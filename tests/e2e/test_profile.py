@@ -397,7 +397,7 @@ def test_profile_use_rewrites_env(use_project, before, after):
     assert stat.S_IMODE(env_file.stat().st_mode) == 0o600
     assert table_rows(r.stdout)[0] == [dim("Active profile"), yellow("dev")]
     # The next command reads the profile back from the file.
-    r = run(["profile", "status"], work)
+    r = run_vesk(["profile", "status"], work)
     assert r.returncode == 0, r.stderr
     assert table_rows(r.stdout)[0] == [dim("Active profile"), yellow("dev")]
 
@@ -428,7 +428,7 @@ def test_profile_use_refuses_an_env_it_cannot_read(use_project):
     (work / ".env").write_bytes(b"A=1\n")
     content = b"A=1\nB='open\n"
     (root / ".env").write_bytes(content)
-    r = run(["profile", "use", "dev"], work)
+    r = run_vesk(["profile", "use", "dev"], work)
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr == f"Cannot update {root.resolve()}/.env: line 2: unterminated single-quoted value"
     assert (root / ".env").read_bytes() == content

@@ -7,7 +7,7 @@ import subprocess
 
 import pytest
 
-from conftest import PROGRAMS, VESK, run_vesk, vesk_has_review
+from conftest import PROGRAMS, VESK, run_vesk, vesk_env, vesk_has_review
 
 SHELL_PROG = PROGRAMS / "review_shell"
 
@@ -101,8 +101,9 @@ def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
 @pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
 def test_review_without_a_terminal_fails(tmp_path):
     (tmp_path / "logs").mkdir()
-    r = subprocess.run(["setsid", "-w", VESK_BIN, "review", "--log-dir", str(tmp_path / "logs")],
-                       capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60, cwd=tmp_path)
+    r = subprocess.run(["setsid", "-w", VESK, "review", "--log-dir", str(tmp_path / "logs")],
+                       capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60, cwd=tmp_path,
+                       env=vesk_env())
     assert r.returncode == 1
     assert r.stderr.startswith("PANIC! "), r.stderr
     assert r.stderr.count("\n") == 1

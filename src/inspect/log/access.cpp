@@ -1,5 +1,7 @@
 #include "inspect/log/access.hpp"
 
+#include <Python.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -61,6 +63,11 @@ Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool delete
 }
 
 }  // namespace
+
+Result<ListedEntry> ListedEntry::extract(PyObject* o) {
+  if (PyObject_HasAttrString(o, "reason")) return ListedEntry(VESK_TRY(py::extract<UnlistedLog>(o)));
+  return ListedEntry(VESK_TRY(py::extract<EvalLogInfo>(o)));
+}
 
 Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
   const std::string_view name = VESK_TRY(py::to_string_view(value));

@@ -57,12 +57,10 @@ inline const auto& py_record(UnlistedLog*) {
 // One item of the companion's listing: a log, or an entry it could not list.
 struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
   using variant::variant;
+  // An object with a `reason` attribute is an UnlistedLog, anything else an EvalLogInfo (and
+  // fails as one). Lock held.
+  static Result<ListedEntry> extract(PyObject* o);
 };
-
-inline const auto& py_choice(ListedEntry*) {
-  static const auto c = py::untagged<ListedEntry>("ListedEntry", py::alt("Log"), py::alt("Unlisted"));
-  return c;
-}
 
 // The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each only when
 // set to valid text), else the nearest directory called `logs` in the current directory or a
