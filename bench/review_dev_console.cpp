@@ -1,6 +1,7 @@
-// The dev screen and the debug console: building the dev screen (10,100 sections), one
-// frame of it at 160 x 50 after a scroll, and frames of the console over 10,000 records with
-// a filter in force (after a scroll, and after one new record).
+// The dev screen and the debug console: building the dev screen (10,100 sections, on a thread
+// of its own: the time until it is ready), one frame of it at 160 x 50 after a scroll, and
+// frames of the console over 10,000 records with a filter in force (after a scroll, after one
+// new record, and after a new filter).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,7 +17,7 @@ using namespace vesk;
 void BM_DevScreenBuild(benchmark::State& state) {
   for (auto _ : state) {
     auto dev = std::make_unique<review::screens::dev::DevScreen>();
-    benchmark::DoNotOptimize(dev.get());
+    benchmark::DoNotOptimize(&dev->scroll_view());  // waits for the build
     state.PauseTiming();
     dev.reset();
     state.ResumeTiming();

@@ -197,4 +197,29 @@ error::Status write_stdout(std::string_view text) {
   return {};
 }
 
+namespace {
+
+// The characters with the Unicode White_Space property.
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
+}  // namespace
+
+std::string_view trim_end(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    // The start of the last character: back over at most three continuation bytes.
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
+    auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + start);
+    utf8proc_int32_t cp = -1;
+    utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(end - start), &cp);
+    if (n != static_cast<utf8proc_ssize_t>(end - start) || cp < 0 || !is_white_space(static_cast<char32_t>(cp))) break;
+    end = start;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace vesk::util

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <system_error>
 
 #include "logger/log.hpp"
 #include "review/app.hpp"
@@ -70,7 +71,9 @@ auto timed(std::string_view what, F&& step) {
 
 std::string_view filler_text() { return kFiller; }
 
-DevScreen::DevScreen() {
+namespace {
+
+std::unique_ptr<tui::views::scroll_view::ScrollView> build() {
   auto outer = std::make_unique<PageLayout>();
   for (std::size_t a = 1; a <= kSections; ++a) {
     auto inner = std::make_unique<PageLayout>();
@@ -78,26 +81,44 @@ DevScreen::DevScreen() {
       inner->add_child(section(i, std::make_unique<tui::views::plain_text::PlainTextView>(kFiller, false), 1));
     outer->add_child(section(a, std::move(inner), 0));
   }
-  scroll_ = std::make_unique<tui::views::scroll_view::ScrollView>(tuifw::ResizedView::full_width(std::move(outer)));
+  return std::make_unique<tui::views::scroll_view::ScrollView>(tuifw::ResizedView::full_width(std::move(outer)));
+}
+
+}  // namespace
+
+DevScreen::DevScreen() {
+  try {
+    building_ = std::async(std::launch::async, build);
+  } catch (const std::system_error&) {
+    scroll_ = build();  // no thread to spare: build it here
+  }
+}
+
+tui::views::scroll_view::ScrollView& DevScreen::scroll() const {
+  if (!scroll_) scroll_ = building_.get();
+  return *scroll_;
 }
 
 Vec2 DevScreen::required_size(Vec2 constraint) {
-  return timed("Outer required_size: ", [&] { return scroll_->required_size(constraint); });
+  auto& s = scroll();
+  return timed("Outer required_size: ", [&] { return s.required_size(constraint); });
 }
 
 void DevScreen::layout(Vec2 size) {
-  timed("Outer wrap_layout: ", [&] { scroll_->layout(size); });
+  auto& s = scroll();
+  timed("Outer wrap_layout: ", [&] { s.layout(size); });
 }
 
 void DevScreen::draw(const tuifw::Printer& printer) const {
-  timed("Outer draw: ", [&] { scroll_->draw(printer); });
+  const auto& s = scroll();
+  timed("Outer draw: ", [&] { s.draw(printer); });
 }
 
 EventResult DevScreen::on_event(const tuifw::Event& event) {
   if (event.is_char(U'?')) return EventResult::consumed(&DevScreen::on_help);
   if (event.is_char(U'q') || event.is_char(U'Q')) return EventResult::consumed(app::quit());
   if (event.is_char(U'`')) return EventResult::consumed(app::open_console());
-  return scroll_->on_event(event);
+  return scroll().on_event(event);
 }
 
 void DevScreen::on_help(tuifw::Root& root) {

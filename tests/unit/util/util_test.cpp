@@ -141,5 +141,21 @@ TEST(WrapMap, Cases) {
   for (const auto& c : cases) EXPECT_EQ(wrap_map(c.text, c.width, bracket), c.out) << c.text;
 }
 
+TEST(Util, TrimEnd) {
+  const struct {
+    std::string_view text, out;
+  } cases[] = {
+      {"", ""},
+      {"trace\n\n  \t\r\n", "trace"},
+      {"  lead", "  lead"},
+      {"a\u00a0\u3000\u2029", "a"},            // no-break, ideographic and paragraph spaces
+      {"\u00e9\u200b", "\u00e9\u200b"},         // a zero-width space is not white space
+      {"x\xa0", "x\xa0"},                       // a stray continuation byte stays
+      {"\n \n", ""},
+      {"日本 ", "日本"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_end(c.text), c.out) << c.text;
+}
+
 }  // namespace
 }  // namespace vesk::util
