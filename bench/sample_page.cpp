@@ -23,7 +23,7 @@ namespace {
 using namespace vesk;
 using review::screens::log::simplified::view::SampleView;
 
-// The fixture log and sample that take longest to build, found by building each once.
+// The fixture log and sample that take longest to build, found by building each 20 times.
 struct Largest {
   inspect::log::EvalLog log;
   std::size_t sample = 0;
@@ -48,7 +48,7 @@ const Largest& largest() {
       for (std::size_t i = 0; i < log->samples->size(); ++i) {
         SampleView view;
         auto start = std::chrono::steady_clock::now();
-        view.set_log_sample(*log, i, true);
+        for (int k = 0; k < 20; ++k) view.set_log_sample(*log, i, true);
         double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (took > slowest) {
           slowest = took;
@@ -70,6 +70,22 @@ void BM_BuildLargestFixtureSample(benchmark::State& state) {
   for (auto _ : state) view.set_log_sample(l.log, l.sample, true);
 }
 BENCHMARK(BM_BuildLargestFixtureSample)->Unit(benchmark::kMicrosecond);
+
+// The same on a page shown at 200 x 60, with every section laid out again.
+void BM_RebuildShownLargestFixtureSample(benchmark::State& state) {
+  const auto& l = largest();
+  tuifw::Harness h({200, 60});
+  auto v = std::make_unique<SampleView>();
+  auto* view = v.get();
+  h.root().add_fullscreen_layer(std::move(v));
+  view->set_log_sample(l.log, l.sample, true);
+  h.render();
+  for (auto _ : state) {
+    view->set_log_sample(l.log, l.sample, false);
+    h.render();
+  }
+}
+BENCHMARK(BM_RebuildShownLargestFixtureSample)->Unit(benchmark::kMicrosecond);
 
 // A log of one sample whose input and output are each about 1 MB of prose in lines of 80 to 200
 // characters, with a long unbroken run too.
@@ -95,21 +111,42 @@ const inspect::log::EvalLog& megabyte_log() {
   return *log;
 }
 
+// Building the page on a page not shown yet.
 void BM_BuildMegabyteSample(benchmark::State& state) {
-  SampleView view;
-  for (auto _ : state) view.set_log_sample(megabyte_log(), 0, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<SampleView>();
+    state.ResumeTiming();
+    view->set_log_sample(megabyte_log(), 0, true);
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(BM_BuildMegabyteSample)->Unit(benchmark::kMillisecond);
 
-// The first frame after building: every text is measured and wrapped at the width.
-void BM_FirstFrameMegabyteSample(benchmark::State& state) {
+// Building it again on a page shown at 200 x 60, as moving to another sample does: the old
+// sections are dropped and the new ones laid out to scroll to the remembered section.
+void BM_RebuildShownMegabyteSample(benchmark::State& state) {
   tuifw::Harness h({200, 60});
   auto v = std::make_unique<SampleView>();
   auto* view = v.get();
   h.root().add_fullscreen_layer(std::move(v));
+  view->set_log_sample(megabyte_log(), 0, true);
+  h.render();
+  for (auto _ : state) view->set_log_sample(megabyte_log(), 0, false);
+}
+BENCHMARK(BM_RebuildShownMegabyteSample)->Unit(benchmark::kMillisecond);
+
+// The first frame of a page just built: every text is wrapped at the width.
+void BM_FirstFrameMegabyteSample(benchmark::State& state) {
+  tuifw::Harness h({200, 60});
   for (auto _ : state) {
     state.PauseTiming();
-    view->set_log_sample(megabyte_log(), 0, true);
+    (void)h.root().pop_layer();
+    auto v = std::make_unique<SampleView>();
+    v->set_log_sample(megabyte_log(), 0, true);
+    h.root().add_fullscreen_layer(std::move(v));
     state.ResumeTiming();
     h.render();
   }
