@@ -102,10 +102,22 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
     raw.erase(raw.begin());
   }
   std::vector<Fragment> out;
+  // A run of fragments that take no columns (zero-width spaces, lone combining marks) joins
+  // the fragment after it: a break inside the run shows nothing, and every fragment that
+  // takes a column keeps the line-fitting below linear.
+  const char* zero_width_run = nullptr;
   for (std::size_t k = 0; k < raw.size(); ++k) {
     Fragment f = raw[k];
     f.word_width = term::display_width(f.word);
     f.blank_width = term::display_width(f.blanks);
+    if (f.word_width == 0 && f.blanks.empty() && k + 1 < raw.size()) {
+      if (!zero_width_run) zero_width_run = f.word.data();
+      continue;
+    }
+    if (zero_width_run) {
+      f.word = std::string_view(zero_width_run, static_cast<std::size_t>(f.word.data() + f.word.size() - zero_width_run));
+      zero_width_run = nullptr;
+    }
     f.after_hyphen = f.blanks.empty() && k + 1 < raw.size() && ends_with_hyphen(f.word);
     if (f.word_width <= width) {
       out.push_back(f);
