@@ -80,10 +80,15 @@ bool ends_with_hyphen(std::string_view word) {
 }
 
 std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
+  // Breaks fall between graphemes only: never inside an escape sequence (which may hold
+  // blanks) or a byte sequence that is not UTF-8, so that each fragment measures as it shows.
+  std::vector<bool> grapheme_start(para.size() + 1, false);
+  for (const auto& g : term::graphemes(para)) grapheme_start[static_cast<std::size_t>(g.text.data() - para.data())] = true;
+  grapheme_start[para.size()] = true;
   std::vector<Fragment> raw;
   std::size_t start = 0;
   for (std::size_t end : break_opportunities(para)) {
-    if (end <= start) continue;
+    if (end <= start || !grapheme_start[end]) continue;
     std::string_view seg = para.substr(start, end - start);
     std::size_t word_end = seg.size();
     while (word_end > 0 && is_blank(seg[word_end - 1])) --word_end;

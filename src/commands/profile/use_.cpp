@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -83,7 +82,6 @@ Result<std::optional<Existing>> read_existing(const std::filesystem::path& path)
     return Error::io(error::IoError::custom(error::IoKind::InvalidData, "stream did not contain valid UTF-8"));
   return std::optional<Existing>(std::move(e));
 }
-
 
 mode_t creation_mode() {
   mode_t mask = ::umask(0);

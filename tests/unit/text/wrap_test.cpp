@@ -71,6 +71,12 @@ TEST(Wrap, ZeroWidthPiecesStayLinear) {
   EXPECT_EQ(wrap("ab\u200b\u200bcd\u200b ef", 4), (std::vector<std::string>{"ab\u200b\u200bcd\u200b", "ef"}));
 }
 
+// An escape sequence holding a blank is never broken at the blank: its pieces would be
+// measured as other sequences and the text after it hidden from the line-fitting.
+TEST(Wrap, BreaksFallBetweenGraphemesOnly) {
+  for (const auto& line : wrap("\x1b[0< \x1b]abcdefgh ij", 4)) EXPECT_LE(term::display_width(line), 4u) << line;
+}
+
 TEST(Wrap, FillJoinsLines) { EXPECT_EQ(fill("aa bb cc", 5), "aa bb\ncc"); }
 
 }  // namespace
