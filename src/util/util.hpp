@@ -56,4 +56,8 @@ std::string lossy_text(std::string_view text);
 // The display width of `text` in terminal columns.
 std::size_t display_width(std::string_view text);
 
+// `text` without the Unicode white space (line feeds included) at its end. Invalid UTF-8 at
+// the end is kept.
+std::string_view trim_end_white_space(std::string_view text);
+
 }  // namespace vesk::util

@@ -45,6 +45,22 @@ TEST(FirstLine, Cases) {
   }
 }
 
+TEST(TrimEndWhiteSpace, Cases) {
+  const struct {
+    std::string_view text, trimmed;
+  } cases[] = {
+      {"", ""},
+      {"a \t\r\n\n", "a"},
+      {"  a b  ", "  a b"},
+      {"x\u00a0\u2028\u3000", "x"},       // no-break space, line separator, ideographic space
+      {"x\u200b", "x\u200b"},              // a zero-width space is not white space
+      {"\xe2\x80 ", "\xe2\x80"},          // a cut character before the blank stays
+      {" \n ", ""},
+      {"\u00e9\n", "\u00e9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_end_white_space(c.text), c.trimmed) << c.text;
+}
+
 TEST(FitPathName, Cases) {
   const std::string p = "/home/user/project/logs/run.json";  // 32 bytes
   const struct {
