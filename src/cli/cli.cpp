@@ -6,6 +6,7 @@
 #include <deque>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -17,42 +18,10 @@ namespace {
 
 namespace cmd = vesk::commands;
 
-// Every record that the command line can fill, one instance per place in the tree.
-struct Records {
+// The options before the command.
+struct Globals {
   bool debug = false;
   std::optional<std::filesystem::path> config;
-
-  cmd::dataset::create::Args dataset_create;
-  cmd::dataset::list::Args dataset_list;
-  cmd::log::delete_::Args top_delete;
-  cmd::task::eval::Args top_eval;
-  cmd::log::list::Args top_list;
-  cmd::log::list::Args log_list;
-  cmd::log::review::Args log_review;
-  cmd::log::info::Args log_info;
-  cmd::log::delete_::Args log_delete;
-  cmd::log::purge::Args log_purge;
-  cmd::log::restore::Args log_restore;
-  cmd::profile::use_::Args profile_use;
-  cmd::profile::status::Args profile_status;
-  cmd::log::review::Args top_review;
-  cmd::task::run::Args top_run;
-  cmd::status::Args status;
-  cmd::task::eval::Args task_eval;
-  cmd::task::info::Args task_info;
-  cmd::task::list::Args task_list;
-  cmd::task::run::Args task_run;
-};
-
-// The nodes of the tree, to see after parsing which command was chosen.
-struct Nodes {
-  CLI::App *dataset, *dataset_create, *dataset_list;
-  CLI::App *del, *endpoint, *endpoint_start, *endpoint_status, *endpoint_stop;
-  CLI::App *eval, *init, *list;
-  CLI::App *log, *log_list, *log_review, *log_info, *log_delete, *log_purge, *log_restore;
-  CLI::App *profile, *profile_use, *profile_list, *profile_status;
-  CLI::App *review, *run, *status, *serve;
-  CLI::App *task, *task_eval, *task_info, *task_list, *task_run, *task_serve;
 };
 
 // The parser's `help` command at one level: `help [COMMAND]...`.
@@ -82,7 +51,8 @@ const CLI::Validator kUnsigned(
 
 class Builder {
  public:
-  Builder(Records& r, bool long_help) : r_(r), long_help_(long_help) {}
+  Builder(Globals& globals, std::optional<Cmd>& chosen, bool long_help)
+      : globals_(globals), chosen_(chosen), long_help_(long_help) {}
 
   // The short help with -h, the long one with --help.
   std::string help(std::string short_text, std::string long_text) const {
@@ -122,6 +92,30 @@ class Builder {
     auto& entry = helps_.emplace_back();
     entry.app = h;
     h->add_option("COMMAND", entry.path, "Print help for the subcommand(s)")->type_name("");
+  }
+
+  // A command that runs. Its record, which its options fill, becomes the chosen command once the
+  // parser has read it: `wrap` places the record in its group's record. Only the command named
+  // on the command line is read, so exactly one leaf sets the choice.
+  template <class A, class Wrap>
+  A& leaf(CLI::App* app, Wrap wrap) {
+    auto record = std::make_shared<A>();
+    app->callback([&chosen = chosen_, record, wrap] { chosen.emplace(wrap(std::move(*record))); });
+    return *record;
+  }
+  // A command at the top level, its record as it is.
+  template <class A>
+  A& top_leaf(CLI::App* app) {
+    return leaf<A>(app, [](A a) { return a; });
+  }
+  // A command inside group `G`, whose record holds the chosen subcommand's record.
+  template <class G, class A>
+  A& group_leaf(CLI::App* app) {
+    return leaf<A>(app, [](A a) { return G{std::move(a)}; });
+  }
+  // A command without options: its fixed record.
+  void fixed_leaf(CLI::App* app, Cmd cmd) {
+    app->callback([&chosen = chosen_, cmd = std::move(cmd)] { chosen.emplace(cmd); });
   }
 
   void run_args(CLI::App* app, cmd::task::run::Args& a) {
@@ -194,99 +188,109 @@ class Builder {
     flag(app, "-y,--yes", a.yes, "Don't prompt for dialog");
   }
 
-  Nodes build(CLI::App& top) {
-    Nodes n{};
+  void build(CLI::App& top) {
+    namespace c = cmd;
     // dataset
-    n.dataset = top.add_subcommand("dataset", "Manage datasets");
-    group(n.dataset);
-    n.dataset_create = n.dataset->add_subcommand("create", "Create a new dataset")->group("");
-    text(n.dataset_create, "-t,--task", r_.dataset_create.task, "TASK", "Task to create dataset for");
-    text(n.dataset_create, "-p,--path", r_.dataset_create.path, "PATH", "Path to find tasks");
-    flag(n.dataset_create, "-y,--yes", r_.dataset_create.yes, "Don't prompt when creating dataset");
-    n.dataset_list = n.dataset->add_subcommand("list", "List datasets");
-    text(n.dataset_list, "-p,--path", r_.dataset_list.path, "PATH", "Path to find datasets");
-    finish_group(n.dataset);
+    auto* dataset = top.add_subcommand("dataset", "Manage datasets");
+    group(dataset);
+    auto* dataset_create = dataset->add_subcommand("create", "Create a new dataset")->group("");
+    auto& create = group_leaf<c::dataset::Args, c::dataset::create::Args>(dataset_create);
+    text(dataset_create, "-t,--task", create.task, "TASK", "Task to create dataset for");
+    text(dataset_create, "-p,--path", create.path, "PATH", "Path to find tasks");
+    flag(dataset_create, "-y,--yes", create.yes, "Don't prompt when creating dataset");
+    auto* dataset_list = dataset->add_subcommand("list", "List datasets");
+    text(dataset_list, "-p,--path", group_leaf<c::dataset::Args, c::dataset::list::Args>(dataset_list).path, "PATH",
+         "Path to find datasets");
+    finish_group(dataset);
     // delete
-    n.del = top.add_subcommand("delete", "Delete one or more logs");
-    log_delete_args(n.del, r_.top_delete);
+    auto* del = top.add_subcommand("delete", "Delete one or more logs");
+    log_delete_args(del, top_leaf<c::log::delete_::Args>(del));
     // endpoint (hidden)
-    n.endpoint = top.add_subcommand("endpoint", "Manage task endpoints");
-    group(n.endpoint);
-    n.endpoint_start = n.endpoint->add_subcommand("start", "Start a task endpoint");
-    n.endpoint_status = n.endpoint->add_subcommand("status", "Show endpoint status");
-    n.endpoint_stop = n.endpoint->add_subcommand("stop", "Stop an endpoint");
-    finish_group(n.endpoint);
+    auto* endpoint = top.add_subcommand("endpoint", "Manage task endpoints");
+    group(endpoint);
+    fixed_leaf(endpoint->add_subcommand("start", "Start a task endpoint"), c::endpoint::Args{c::endpoint::Cmd::Start});
+    fixed_leaf(endpoint->add_subcommand("status", "Show endpoint status"), c::endpoint::Args{c::endpoint::Cmd::Status});
+    fixed_leaf(endpoint->add_subcommand("stop", "Stop an endpoint"), c::endpoint::Args{c::endpoint::Cmd::Stop});
+    finish_group(endpoint);
     // Hidden only now: subcommands take their parent's help group when they are added.
-    n.endpoint->group("");
+    endpoint->group("");
     // eval
-    n.eval = top.add_subcommand("eval", "Run an evaluation");
-    eval_args(n.eval, r_.top_eval);
+    auto* eval = top.add_subcommand("eval", "Run an evaluation");
+    eval_args(eval, top_leaf<c::task::eval::Args>(eval));
     // init (hidden)
-    n.init = top.add_subcommand("init", "Initialize a project")->group("");
+    fixed_leaf(top.add_subcommand("init", "Initialize a project")->group(""), InitArgs{});
     // list
-    n.list = top.add_subcommand("list", "List eval logs");
-    log_list_args(n.list, r_.top_list);
+    auto* list = top.add_subcommand("list", "List eval logs");
+    log_list_args(list, top_leaf<c::log::list::Args>(list));
     // log
-    n.log = top.add_subcommand("log", "Manage logs");
-    group(n.log);
-    n.log_list = n.log->add_subcommand("list", "Show avaliable logs");
-    log_list_args(n.log_list, r_.log_list);
-    n.log_review = n.log->add_subcommand("review", "Review logs");
-    log_review_args(n.log_review, r_.log_review);
-    n.log_info = n.log->add_subcommand("info", "Show log info");
-    n.log_info->add_option("ID", r_.log_info.id, "Eval ID")->required()->type_name("");
-    text(n.log_info, "--log-dir", r_.log_info.log_dir, "LOG_DIR", "Log directory");
-    flag(n.log_info, "-v,--verbose", r_.log_info.verbose, "Show more detail");
-    n.log_delete = n.log->add_subcommand("delete", "Delete logs");
-    log_delete_args(n.log_delete, r_.log_delete);
-    n.log_purge = n.log->add_subcommand("purge", "Purge deleted logs");
-    log_deleted_args(n.log_purge, r_.log_purge, "The target logs to permanently delete",
-                     "Permanently clean all deleted logs");
-    n.log_restore = n.log->add_subcommand("restore", "Restore deleted logs");
-    log_deleted_args(n.log_restore, r_.log_restore, "The target log(s) to restore", "Restore all deleted logs");
-    finish_group(n.log);
+    auto* log = top.add_subcommand("log", "Manage logs");
+    group(log);
+    auto* log_list = log->add_subcommand("list", "Show avaliable logs");
+    log_list_args(log_list, group_leaf<c::log::Args, c::log::list::Args>(log_list));
+    auto* log_review = log->add_subcommand("review", "Review logs");
+    log_review_args(log_review, group_leaf<c::log::Args, c::log::review::Args>(log_review));
+    auto* log_info = log->add_subcommand("info", "Show log info");
+    auto& info = group_leaf<c::log::Args, c::log::info::Args>(log_info);
+    log_info->add_option("ID", info.id, "Eval ID")->required()->type_name("");
+    text(log_info, "--log-dir", info.log_dir, "LOG_DIR", "Log directory");
+    flag(log_info, "-v,--verbose", info.verbose, "Show more detail");
+    auto* log_delete = log->add_subcommand("delete", "Delete logs");
+    log_delete_args(log_delete, group_leaf<c::log::Args, c::log::delete_::Args>(log_delete));
+    auto* log_purge = log->add_subcommand("purge", "Purge deleted logs");
+    log_deleted_args(log_purge, group_leaf<c::log::Args, c::log::purge::Args>(log_purge),
+                     "The target logs to permanently delete", "Permanently clean all deleted logs");
+    auto* log_restore = log->add_subcommand("restore", "Restore deleted logs");
+    log_deleted_args(log_restore, group_leaf<c::log::Args, c::log::restore::Args>(log_restore),
+                     "The target log(s) to restore", "Restore all deleted logs");
+    finish_group(log);
     // profile
-    n.profile = top.add_subcommand("profile", "Manage profiles");
-    group(n.profile);
-    n.profile_use = n.profile->add_subcommand("use", "Use a profile");
-    n.profile_use->add_option("PROFILE", r_.profile_use.profile, "Profile to apply")->required()->type_name("");
-    n.profile_list = n.profile->add_subcommand("list", "Show avaliable profiles");
-    n.profile_status = n.profile->add_subcommand("status", "Show current profile status");
-    flag(n.profile_status, "-v,--verbose", r_.profile_status.verbose, "Show more information");
-    finish_group(n.profile);
+    auto* profile = top.add_subcommand("profile", "Manage profiles");
+    group(profile);
+    auto* profile_use = profile->add_subcommand("use", "Use a profile");
+    profile_use->add_option("PROFILE", group_leaf<c::profile::Args, c::profile::use_::Args>(profile_use).profile,
+                            "Profile to apply")
+        ->required()
+        ->type_name("");
+    fixed_leaf(profile->add_subcommand("list", "Show avaliable profiles"), c::profile::Args{c::profile::List{}});
+    auto* profile_status = profile->add_subcommand("status", "Show current profile status");
+    flag(profile_status, "-v,--verbose", group_leaf<c::profile::Args, c::profile::status::Args>(profile_status).verbose,
+         "Show more information");
+    finish_group(profile);
     // review
-    n.review = top.add_subcommand("review", "Review logs");
-    log_review_args(n.review, r_.top_review);
+    auto* review = top.add_subcommand("review", "Review logs");
+    log_review_args(review, top_leaf<c::log::review::Args>(review));
     // run
-    n.run = top.add_subcommand("run", "Run a task");
-    run_args(n.run, r_.top_run);
+    auto* run = top.add_subcommand("run", "Run a task");
+    run_args(run, top_leaf<c::task::run::Args>(run));
     // status
-    n.status = top.add_subcommand("status", "Show project status");
-    text(n.status, "--log-dir", r_.status.log_dir, "LOG_DIR", "Log directory");
-    flag(n.status, "-v,--verbose", r_.status.verbose, "Show more detail");
+    auto* status = top.add_subcommand("status", "Show project status");
+    auto& status_args = top_leaf<c::status::Args>(status);
+    text(status, "--log-dir", status_args.log_dir, "LOG_DIR", "Log directory");
+    flag(status, "-v,--verbose", status_args.verbose, "Show more detail");
     // serve (hidden)
-    n.serve = top.add_subcommand("serve", "Start a task endpoint")->group("");
+    fixed_leaf(top.add_subcommand("serve", "Start a task endpoint")->group(""), ServeArgs{});
     // task
-    n.task = top.add_subcommand("task", "Manage tasks");
-    group(n.task);
-    n.task_eval = n.task->add_subcommand("eval", "Evaluate tasks");
-    eval_args(n.task_eval, r_.task_eval);
-    n.task_info = n.task->add_subcommand("info", "Show task info");
-    n.task_info->add_option("TASK", r_.task_info.task, "Task name")->required()->type_name("");
-    text(n.task_info, "-p,--path", r_.task_info.path, "PATH", "Path to find tasks");
-    n.task_list = n.task->add_subcommand("list", "Show available tasks");
-    text(n.task_list, "-p,--path", r_.task_list.path, "PATH", "Path to find tasks");
-    n.task_run = n.task->add_subcommand("run", "Run a task");
-    run_args(n.task_run, r_.task_run);
-    n.task_serve = n.task->add_subcommand("serve", "Start a task endpoint")->group("");
-    finish_group(n.task);
+    auto* task = top.add_subcommand("task", "Manage tasks");
+    group(task);
+    auto* task_eval = task->add_subcommand("eval", "Evaluate tasks");
+    eval_args(task_eval, group_leaf<c::task::Args, c::task::eval::Args>(task_eval));
+    auto* task_info = task->add_subcommand("info", "Show task info");
+    auto& tinfo = group_leaf<c::task::Args, c::task::info::Args>(task_info);
+    task_info->add_option("TASK", tinfo.task, "Task name")->required()->type_name("");
+    text(task_info, "-p,--path", tinfo.path, "PATH", "Path to find tasks");
+    auto* task_list = task->add_subcommand("list", "Show available tasks");
+    text(task_list, "-p,--path", group_leaf<c::task::Args, c::task::list::Args>(task_list).path, "PATH",
+         "Path to find tasks");
+    auto* task_run = task->add_subcommand("run", "Run a task");
+    run_args(task_run, group_leaf<c::task::Args, c::task::run::Args>(task_run));
+    fixed_leaf(task->add_subcommand("serve", "Start a task endpoint")->group(""), c::task::Args{c::task::ServeArgs{}});
+    finish_group(task);
 
     // The top level: global options, a required command, the version.
     group(&top);
-    path(&top, "-c,--config", r_.config, "PATH", "Vesk config file (defaults to vesk.toml)");
-    flag(&top, "--debug", r_.debug, "Enable debug logging")->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    path(&top, "-c,--config", globals_.config, "PATH", "Vesk config file (defaults to vesk.toml)");
+    flag(&top, "--debug", globals_.debug, "Enable debug logging")->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     finish_group(&top);
-    return n;
   }
 
   // The `help` commands of every level; a deque, since their value lists are bound by
@@ -294,7 +298,8 @@ class Builder {
   const std::deque<HelpCommand>& helps() const { return helps_; }
 
  private:
-  Records& r_;
+  Globals& globals_;
+  std::optional<Cmd>& chosen_;
   bool long_help_;
   std::deque<HelpCommand> helps_;
 };
@@ -320,49 +325,6 @@ CLI::App* deepest(CLI::App* app) {
   }
 }
 
-template <class T>
-T take(T& record) {
-  return std::move(record);
-}
-
-Cmd chosen(const Nodes& n, Records& r) {
-  if (n.dataset->parsed()) {
-    if (n.dataset_create->parsed()) return cmd::dataset::Args{take(r.dataset_create)};
-    return cmd::dataset::Args{take(r.dataset_list)};
-  }
-  if (n.del->parsed()) return take(r.top_delete);
-  if (n.endpoint->parsed()) {
-    if (n.endpoint_start->parsed()) return cmd::endpoint::Args{cmd::endpoint::Cmd::Start};
-    if (n.endpoint_status->parsed()) return cmd::endpoint::Args{cmd::endpoint::Cmd::Status};
-    return cmd::endpoint::Args{cmd::endpoint::Cmd::Stop};
-  }
-  if (n.eval->parsed()) return take(r.top_eval);
-  if (n.init->parsed()) return InitArgs{};
-  if (n.list->parsed()) return take(r.top_list);
-  if (n.log->parsed()) {
-    if (n.log_list->parsed()) return cmd::log::Args{take(r.log_list)};
-    if (n.log_review->parsed()) return cmd::log::Args{take(r.log_review)};
-    if (n.log_info->parsed()) return cmd::log::Args{take(r.log_info)};
-    if (n.log_delete->parsed()) return cmd::log::Args{take(r.log_delete)};
-    if (n.log_purge->parsed()) return cmd::log::Args{take(r.log_purge)};
-    return cmd::log::Args{take(r.log_restore)};
-  }
-  if (n.profile->parsed()) {
-    if (n.profile_use->parsed()) return cmd::profile::Args{take(r.profile_use)};
-    if (n.profile_list->parsed()) return cmd::profile::Args{cmd::profile::List{}};
-    return cmd::profile::Args{take(r.profile_status)};
-  }
-  if (n.review->parsed()) return take(r.top_review);
-  if (n.run->parsed()) return take(r.top_run);
-  if (n.status->parsed()) return take(r.status);
-  if (n.serve->parsed()) return ServeArgs{};
-  if (n.task_eval->parsed()) return cmd::task::Args{take(r.task_eval)};
-  if (n.task_info->parsed()) return cmd::task::Args{take(r.task_info)};
-  if (n.task_list->parsed()) return cmd::task::Args{take(r.task_list)};
-  if (n.task_run->parsed()) return cmd::task::Args{take(r.task_run)};
-  return cmd::task::Args{cmd::task::ServeArgs{}};
-}
-
 constexpr const char* kMoreInfo = "Run with --help for more information.\n";
 
 }  // namespace
@@ -380,12 +342,13 @@ std::variant<Args, Exit> parse(const std::vector<std::string>& args, std::ostrea
     }
   }
 
-  Records records;
+  Globals globals;
+  std::optional<Cmd> chosen;
   CLI::App top{"", "vesk"};
   top.set_help_flag("-h,--help", "Print help");
   top.set_version_flag("-V,--version", "vesk " VESK_VERSION, "Print version");
-  Builder builder(records, long_help);
-  Nodes nodes = builder.build(top);
+  Builder builder(globals, chosen, long_help);
+  builder.build(top);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -440,11 +403,13 @@ std::variant<Args, Exit> parse(const std::vector<std::string>& args, std::ostrea
     return Exit{0};
   }
 
-  Args result;
-  result.cmd = chosen(nodes, records);
-  result.config = std::move(records.config);
-  result.debug = records.debug;
-  return result;
+  // Every group requires a subcommand and every subcommand other than `help` is a leaf that
+  // sets the choice; a node without one is a fault of this table, reported rather than run.
+  if (!chosen) {
+    err << "internal error: the command line names no command that runs\n";
+    return Exit{2};
+  }
+  return Args{std::move(globals.config), globals.debug, std::move(*chosen)};
 }
 
 std::variant<Args, Exit> parse(int argc, const char* const* argv) {

@@ -1,4 +1,4 @@
-// The review interface's theme.
+// The review interface's theme, and the styles its screens name by meaning.
 #pragma once
 
 #include "tuifw/style.hpp"
@@ -7,5 +7,19 @@ namespace vesk::review::theme {
 
 // The terminal's default palette with light blue as the highlight colour, and no shadows.
 tuifw::Theme theme();
+
+// The name of an attribute line: light cyan (a direct colour), nothing else.
+constexpr tuifw::Style attr_name() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Cyan)));
+}
+// A placeholder such as "empty" or "None" standing for a missing value: dim and italic.
+constexpr tuifw::Style placeholder() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
+// A label or heading above a part of a record: dim.
+constexpr tuifw::Style label() { return tuifw::Effect::Dim; }
+// The area of a free text: dark white on dark black (direct colours).
+constexpr tuifw::Style text_block() {
+  return tuifw::ColorStyle::of(tuifw::Color::dark(tuifw::BaseColor::White),
+                               tuifw::Color::dark(tuifw::BaseColor::Black));
+}
 
 }  // namespace vesk::review::theme

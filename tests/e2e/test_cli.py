@@ -1,20 +1,10 @@
 """The command line, start-up and exit of the vesk binary, run in temporary directories."""
 
-import os
 import re
-import subprocess
 
 import pytest
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-
-
-def run(args, cwd, env_extra=None, drop=()):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k not in drop}
-    env.pop("INSPECT_LOG_DIR", None)
-    env.update(env_extra or {})
-    return subprocess.run([VESK, *args], cwd=cwd, env=env, capture_output=True, text=True, timeout=60,
-                          stdin=subprocess.DEVNULL)
+from conftest import run_vesk
 
 
 def subcommands(help_text):
@@ -35,7 +25,7 @@ def subcommands(help_text):
     ],
 )
 def test_missing_command_shows_help_on_stderr_with_status_2(tmp_path, args, usage):
-    r = run(args, tmp_path)
+    r = run_vesk(args, tmp_path)
     assert r.returncode == 2
     assert usage in r.stderr
     assert "Subcommands:" in r.stderr
@@ -57,7 +47,7 @@ def test_missing_command_shows_help_on_stderr_with_status_2(tmp_path, args, usag
     ],
 )
 def test_rejected_command_lines(tmp_path, args):
-    r = run(args, tmp_path)
+    r = run_vesk(args, tmp_path)
     assert r.returncode == 2, r
     assert r.stderr
     assert r.stdout == ""
@@ -65,19 +55,19 @@ def test_rejected_command_lines(tmp_path, args):
 
 def test_version(tmp_path):
     for flag in ("--version", "-V"):
-        r = run([flag], tmp_path)
+        r = run_vesk([flag], tmp_path)
         assert (r.returncode, r.stdout, r.stderr) == (0, "vesk 0.2.0-1\n", "")
 
 
 def test_help_lists_commands_in_order_without_hidden_ones(tmp_path):
-    r = run(["--help"], tmp_path)
+    r = run_vesk(["--help"], tmp_path)
     assert r.returncode == 0 and r.stderr == ""
     assert subcommands(r.stdout) == [
         "dataset", "delete", "eval", "list", "log", "profile", "review", "run", "status", "task", "help",
     ]
-    assert subcommands(run(["task", "--help"], tmp_path).stdout) == ["eval", "info", "list", "run", "help"]
-    assert subcommands(run(["dataset", "-h"], tmp_path).stdout) == ["list", "help"]
-    assert subcommands(run(["help", "log"], tmp_path).stdout) == [
+    assert subcommands(run_vesk(["task", "--help"], tmp_path).stdout) == ["eval", "info", "list", "run", "help"]
+    assert subcommands(run_vesk(["dataset", "-h"], tmp_path).stdout) == ["list", "help"]
+    assert subcommands(run_vesk(["help", "log"], tmp_path).stdout) == [
         "list", "review", "info", "delete", "purge", "restore", "help",
     ]
 
@@ -95,12 +85,12 @@ def test_help_lists_commands_in_order_without_hidden_ones(tmp_path):
 )
 def test_placeholders(tmp_path, args, line):
     # No Python is needed: a broken PYTHONPATH changes nothing.
-    r = run(args, tmp_path, {"PYTHONPATH": "/nonexistent", "PYTHONHOME": "/nonexistent"})
+    r = run_vesk(args, tmp_path, {"PYTHONPATH": "/nonexistent", "PYTHONHOME": "/nonexistent"})
     assert (r.returncode, r.stdout, r.stderr) == (0, line, "")
 
 
 def test_missing_config_file(tmp_path):
-    r = run(["--config", "missing.toml", "status"], tmp_path)
+    r = run_vesk(["--config", "missing.toml", "status"], tmp_path)
     assert r.returncode == 1
     assert r.stderr == "Cannot read missing.toml: No such file or directory (os error 2)"
     assert r.stdout == ""
@@ -111,7 +101,7 @@ def test_env_file_in_a_parent_is_loaded_and_cannot_set_logging(tmp_path):
     nested = tmp_path / "a" / "b"
     nested.mkdir(parents=True)
     # The logging variables are read before .env: "error" from the file does not hide debug.
-    r = run(["--debug", "init"], nested)
+    r = run_vesk(["--debug", "init"], nested)
     assert r.returncode == 0
     assert re.search(
         r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z DEBUG vesk::env: Using env from " + re.escape(str(tmp_path / ".env")) + "$",
@@ -120,15 +110,15 @@ def test_env_file_in_a_parent_is_loaded_and_cannot_set_logging(tmp_path):
     ), r.stderr
     assert r.stdout == "TODO init a project\n"
     # Without --debug nothing is logged; a filter in the environment wins over --debug.
-    assert run(["init"], nested).stderr == ""
-    assert run(["--debug", "init"], nested, {"VESK_LOG_LEVEL": "warn"}).stderr == ""
+    assert run_vesk(["init"], nested).stderr == ""
+    assert run_vesk(["--debug", "init"], nested, {"VESK_LOG_LEVEL": "warn"}).stderr == ""
 
 
 def test_broken_env_file_stops_start_up(tmp_path):
     (tmp_path / ".env").write_text("GOOD=1\nthis is not an entry\n")
     nested = tmp_path / "sub"
     nested.mkdir()
-    r = run(["init"], nested)
+    r = run_vesk(["init"], nested)
     assert r.returncode == 1
     assert r.stdout == ""
     assert str(tmp_path / ".env") in r.stderr and "line 2" in r.stderr
@@ -139,10 +129,10 @@ def test_env_file_fills_only_unset_variables(tmp_path):
     (tmp_path / ".env").write_text("INSPECT_LOG_DIR=from-env-file\n")
     nested = tmp_path / "a" / "b"
     nested.mkdir(parents=True)
-    r = run(["review"], nested)
+    r = run_vesk(["review"], nested)
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr.strip() == "Logs directory 'from-env-file' does not exist"
-    r = run(["review"], nested, {"INSPECT_LOG_DIR": "already-set"})
+    r = run_vesk(["review"], nested, {"INSPECT_LOG_DIR": "already-set"})
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr.strip() == "Logs directory 'already-set' does not exist"
 
@@ -153,9 +143,9 @@ def test_env_file_does_not_override_set_variables(tmp_path):
     nested = tmp_path / "sub"
     nested.mkdir()
     # From the file the profile is unknown and start-up fails ...
-    r = run(["init"], nested)
+    r = run_vesk(["init"], nested)
     assert r.returncode == 1
     assert r.stderr.startswith("Profile nosuch (specified by VESK_PROFILE) is not defined in ")
     # ... while a value that is already set wins over the file.
-    r = run(["init"], nested, {"VESK_PROFILE": "dev"})
+    r = run_vesk(["init"], nested, {"VESK_PROFILE": "dev"})
     assert (r.returncode, r.stdout) == (0, "TODO init a project\n")

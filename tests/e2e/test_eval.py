@@ -3,7 +3,6 @@ a pseudo-terminal answering the prompts. The example tasks run on the mock model
 they write are read back through `vesk list`, and their samples through the companion
 package."""
 
-import io
 import json
 import os
 import re
@@ -14,27 +13,9 @@ import time
 import pexpect
 import pytest
 
-from test_prompt import screen
+from conftest import EXAMPLES, VESK, run_vesk, screen, spawn_vesk, vesk_env
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
-PYTHONPATH = f"{SOURCE}/python:{SOURCE}/python/standin"
-EXAMPLES = os.path.join(SOURCE, "examples")
 DOWN = "\x1b[B"
-
-
-def base_env(**extra):
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith("VESK_") and k not in ("INSPECT_LOG_DIR", "INSPECT_EVAL_MODEL", "TASKPATH",
-                                                     "NO_COLOR", "CLICOLOR_FORCE")}
-    env.update(PYTHONPATH=PYTHONPATH, TERM="xterm", LANG="C.UTF-8")
-    env.update(extra)
-    return env
-
-
-def run(args, cwd, **env):
-    return subprocess.run([VESK, *args], cwd=cwd, env=base_env(**env), capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=120)
 
 
 def plain(stderr):
@@ -55,7 +36,7 @@ for info in list_logs(sys.argv[1], False):
                 sorted({s.epoch for s in log.samples}), log.eval.config.get("limit")])
 print(json.dumps(sorted(out)))
 """
-    r = subprocess.run([sys.executable, "-c", script, str(log_dir)], env=base_env(), capture_output=True,
+    r = subprocess.run([sys.executable, "-c", script, str(log_dir)], env=vesk_env(), capture_output=True,
                        text=True, timeout=60)
     assert r.returncode == 0, r.stderr
     return [tuple(x) for x in json.loads(r.stdout)]
@@ -64,7 +45,7 @@ print(json.dumps(sorted(out)))
 def vesk_list(log_dir):
     """(task, status, model) of each row of `vesk list --all`, shown on a terminal wide
     enough that no cell is cut."""
-    child = pexpect.spawn(VESK, ["list", "--all", "--log-dir", str(log_dir)], env=base_env(),
+    child = pexpect.spawn(VESK, ["list", "--all", "--log-dir", str(log_dir)], env=vesk_env(),
                           dimensions=(40, 200), encoding="utf-8", timeout=60)
     child.expect(pexpect.EOF)
     child.close()
@@ -80,8 +61,8 @@ def vesk_list(log_dir):
 
 def test_eval_two_tasks_two_models_writes_a_log_for_each(tmp_path):
     # A log directory that does not exist yet is created where it was named.
-    r = run(["eval", "hello", "arithmetic", "nosuch", "-p", EXAMPLES, "-m", "mockllm/model", "-m", "mockllm/other",
-             "--limit", "1", "--epochs", "2", "--yes", "--log-dir", "new/logs"], tmp_path)
+    r = run_vesk(["eval", "hello", "arithmetic", "nosuch", "-p", EXAMPLES, "-m", "mockllm/model", "-m", "mockllm/other",
+                  "--limit", "1", "--epochs", "2", "--yes", "--log-dir", "new/logs"], tmp_path)
     assert r.returncode == 0, r.stderr
     assert r.stdout == ""
     text = plain(r.stderr)
@@ -102,8 +83,8 @@ def test_eval_two_tasks_two_models_writes_a_log_for_each(tmp_path):
 def test_task_eval_one_task_with_the_model_from_the_environment(tmp_path):
     (tmp_path / "logs").mkdir()
     (tmp_path / "sub").mkdir()
-    r = run(["task", "eval", "-p", os.path.join(EXAMPLES, "hello"), "-y", "-s", "1", "--shuffle"], tmp_path / "sub",
-            INSPECT_EVAL_MODEL="mockllm/model")
+    r = run_vesk(["task", "eval", "-p", os.path.join(EXAMPLES, "hello"), "-y", "-s", "1", "--shuffle"], tmp_path / "sub",
+                 INSPECT_EVAL_MODEL="mockllm/model")
     assert r.returncode == 0, r.stderr
     text = plain(r.stderr)
     assert "Tasks:\n│  hello\n│\n◇  Model:\n│  mockllm/model\n│\n◇  Additional options:\n│  Samples: 1\n" in text, text
@@ -124,7 +105,7 @@ def test_task_eval_one_task_with_the_model_from_the_environment(tmp_path):
     ids=["limit-sample", "limit-samples-yes", "no-model", "no-task"],
 )
 def test_refusals(tmp_path, args, env, status, stderr):
-    r = run(["eval", "-p", EXAMPLES, *args], tmp_path, **env)
+    r = run_vesk(["eval", "-p", EXAMPLES, *args], tmp_path, **env)
     assert r.returncode == status
     if stderr is not None:
         assert r.stderr == stderr
@@ -133,26 +114,19 @@ def test_refusals(tmp_path, args, env, status, stderr):
 
 
 def test_failures_end_with_the_error_closing_line(tmp_path):
-    r = run(["eval", "-p", EXAMPLES, "--yes"], tmp_path)
+    r = run_vesk(["eval", "-p", EXAMPLES, "--yes"], tmp_path)
     assert r.returncode == 1
     assert plain(r.stderr).endswith(
         "└  Error\n\nMissing required model\n\nSpecify --model or set VESK_MODEL or INSPECT_EVAL_MODEL.")
-    r = run(["eval", "x", "y", "-p", EXAMPLES], tmp_path)
+    r = run_vesk(["eval", "x", "y", "-p", EXAMPLES], tmp_path)
     assert r.returncode == 1
     assert "Cannot find tasks matching 'x y'\n\nTry 'vesk task list' for a list of available tasks." in r.stderr
     # A Python error from the evaluation: the closing line, then the traceback.
-    r = run(["eval", "hello", "-p", EXAMPLES, "--yes", "-m", "mockllm/model", "-T", "nonsense"], tmp_path)
+    r = run_vesk(["eval", "hello", "-p", EXAMPLES, "--yes", "-m", "mockllm/model", "-T", "nonsense"], tmp_path)
     assert r.returncode == 1
     assert "└  Error" in r.stderr
     assert "ValueError: Task argument 'nonsense' is not of the form NAME=VALUE." in r.stderr
     assert r.stderr.index("└  Error") < r.stderr.index("Traceback")
-
-
-def spawn(args, cwd, **env):
-    child = pexpect.spawn(VESK, args, cwd=str(cwd), env=base_env(**env), dimensions=(40, 100),
-                          encoding="utf-8", timeout=60)
-    child.logfile_read = io.StringIO()
-    return child
 
 
 def finish(child, keys):
@@ -168,8 +142,8 @@ def finish(child, keys):
 
 def test_prompts_then_confirmation_declined_or_accepted(tmp_path):
     # Several tasks: all selected at the start; the model offered from VESK_MODEL.
-    child = spawn(["eval", "-p", EXAMPLES, "-e", "3", "--shuffle", "--log-dir", "out"], tmp_path,
-                  VESK_MODEL="mockllm/model")
+    child = spawn_vesk(["eval", "-p", EXAMPLES, "-e", "3", "--shuffle", "--log-dir", "out"], tmp_path, cols=100,
+                       VESK_MODEL="mockllm/model")
     status, shown = finish(child, ["\r", "\r", "n", "\r"])
     text = "\n".join(shown)
     assert status == 1, text
@@ -179,8 +153,8 @@ def test_prompts_then_confirmation_declined_or_accepted(tmp_path):
     assert not (tmp_path / "out").exists()
 
     # One task named: asked about by its bare name; the confirmation starts on Yes.
-    child = spawn(["task", "eval", "hello", "-p", EXAMPLES, "-m", "mockllm/model", "-l", "1", "--log-dir", "out"],
-                  tmp_path)
+    child = spawn_vesk(["task", "eval", "hello", "-p", EXAMPLES, "-m", "mockllm/model", "-l", "1", "--log-dir", "out"],
+                       tmp_path, cols=100)
     child.expect("Continue")
     status, shown = finish(child, ["\r"])
     text = "\n".join(shown)

@@ -3,7 +3,7 @@
 import os
 import subprocess
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
+from conftest import VESK
 
 
 def test_install_puts_the_packages_on_the_interpreters_path(tmp_path):

@@ -5,15 +5,13 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import time
 
 import pexpect
 import pytest
 
-VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
-FIXTURES = os.environ.get("VESK_FIXTURES") or os.path.join(
-    os.path.dirname(__file__), "..", "..", "..", "shared", "fixtures", "inspect-logs")
+from conftest import FIXTURES, fixture_copy, run_vesk, spawn_vesk
+
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
 GUTTER = re.compile(r"^[│├]  (?=[╭│├╰])")  # a prompt line's left edge before a table
@@ -42,24 +40,6 @@ ROWS = [  # number, short ID, task, status, model, dataset
 ]
 
 
-def env_for(**extra):
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith("VESK_") and k not in ("INSPECT_LOG_DIR", "NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE")}
-    env.update(TERM="xterm", LANG="C.UTF-8")
-    env.update(extra)
-    return env
-
-
-def run(args, cwd, **extra):
-    return subprocess.run([VESK, *args], cwd=cwd, env=env_for(**extra), capture_output=True, text=True,
-                          timeout=120, stdin=subprocess.DEVNULL)
-
-
-def spawn(args, cwd, rows=40, cols=200):
-    return pexpect.spawn(VESK, args, cwd=str(cwd), env=env_for(), dimensions=(rows, cols),
-                         encoding="utf-8", timeout=60)
-
-
 def clean_lines(text):
     """The lines of terminal output as they stay on screen: a carriage return inside a line
     starts it again (the spinner is overwritten that way); control sequences are dropped."""
@@ -86,7 +66,7 @@ def logs(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
     for rel in COPIED:
-        shutil.copy(os.path.join(FIXTURES, rel), d)
+        fixture_copy(rel, d)
     # Modified an hour ago, so the relative times are steady.
     hour_ago = time.time() - 3600
     for name in os.listdir(d):
@@ -100,7 +80,7 @@ def cut_of(cell, full):
 
 
 def tty_output(args, cwd, rows=40, cols=200):
-    child = spawn(args, cwd, rows, cols)
+    child = spawn_vesk(args, cwd, rows=rows, cols=cols)
     child.expect(pexpect.EOF)
     child.close()
     return child.exitstatus, "\n".join(clean_lines(child.before))
@@ -113,7 +93,7 @@ def on_disk(d):
 # ---- list -----------------------------------------------------------------------------------
 
 def test_list_shows_the_logs_in_order_with_every_column(logs):
-    child = spawn(["list"], logs.parent)
+    child = spawn_vesk(["list"], logs.parent)
     child.expect(pexpect.EOF)
     child.close()
     assert child.exitstatus == 0
@@ -127,7 +107,7 @@ def test_list_shows_the_logs_in_order_with_every_column(logs):
 
 
 def test_list_without_a_terminal_fits_60_columns_and_keeps_table_colours(logs):
-    r = run(["log", "list", "--log-dir", str(logs)], logs.parent)
+    r = run_vesk(["log", "list", "--log-dir", str(logs)], logs.parent)
     assert r.returncode == 0, r.stderr
     lines = r.stdout.splitlines()
     assert all(len(SGR.sub("", l)) == 60 for l in lines)
@@ -142,7 +122,7 @@ def test_list_without_a_terminal_fits_60_columns_and_keeps_table_colours(logs):
     (["-a"], 7, None),
 ])
 def test_list_limits(logs, args, shown, footer):
-    r = run(["list", *args], logs.parent)
+    r = run_vesk(["list", *args], logs.parent)
     assert r.returncode == 0, r.stderr
     rows = table_rows(r.stdout)
     assert [row[0] for row in rows] == [str(i) for i in range(1, shown + 1)]
@@ -156,7 +136,7 @@ def test_list_limits(logs, args, shown, footer):
 def test_list_pages_by_terminal_height(logs):
     # 10 rows leave pages of 3 logs; -m doubles that.
     for args, shown in ([], 3), (["-m"], 6), (["-mm"], 7):
-        child = spawn(["list", *args], logs.parent, rows=10)
+        child = spawn_vesk(["list", *args], logs.parent, rows=10)
         child.expect(pexpect.EOF)
         child.close()
         assert child.exitstatus == 0
@@ -171,29 +151,29 @@ def test_list_pages_by_terminal_height(logs):
     (["-l", "5", "-a"], "--all and --limit cannot both be used"),
 ])
 def test_list_option_conflicts(logs, args, message):
-    r = run(["list", *args], logs.parent)
+    r = run_vesk(["list", *args], logs.parent)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
 
 
 def test_missing_log_directory_is_named(tmp_path):
     for args in (["list"], ["log", "info", "x"], ["delete", "1"], ["log", "purge", "--all"],
                  ["log", "restore", "1"]):
-        r = run([*args, "--log-dir", "nowhere/logs"], tmp_path)
+        r = run_vesk([*args, "--log-dir", "nowhere/logs"], tmp_path)
         assert (r.returncode, r.stdout, r.stderr) == (1, "", "Logs directory 'nowhere/logs' does not exist"), args
-    r = run(["list"], tmp_path)
+    r = run_vesk(["list"], tmp_path)
     assert r.stderr == "Logs directory 'logs' does not exist"
-    r = run(["list"], tmp_path, INSPECT_LOG_DIR="gone")
+    r = run_vesk(["list"], tmp_path, INSPECT_LOG_DIR="gone")
     assert r.stderr == "Logs directory 'gone' does not exist"
 
 
 def test_empty_directory_and_unreadable_header(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    r = run(["list"], tmp_path)
+    r = run_vesk(["list"], tmp_path)
     assert (r.returncode, r.stdout) == (0, "No logs found\n")
     (d / "2024-01-01T00-00-00+00-00_broken_Zz9.json").write_text("{not json")
-    shutil.copy(os.path.join(FIXTURES, COPIED[0]), d)
-    r = run(["list"], tmp_path)
+    fixture_copy(COPIED[0], d)
+    r = run_vesk(["list"], tmp_path)
     assert r.returncode == 0
     rows = table_rows(r.stdout)
     assert rows[1][:2] == ("2", "Zz9") and rows[1][3:] == ("?",) * 5
@@ -205,7 +185,7 @@ def test_deleted_listing(logs):
     os.rename(logs / FILES[2], logs / (FILES[2] + ".deleted"))
     status, out = tty_output(["list", "-d"], logs.parent)
     assert [row[:3] for row in table_rows(out)] == [("1", "no-sam", "testtaskname")]
-    r = run(["list"], logs.parent)
+    r = run_vesk(["list"], logs.parent)
     assert len(table_rows(r.stdout)) == 6
 
 
@@ -217,7 +197,7 @@ def info_rows(text):
 
 
 def test_info_by_id_prefix(logs):
-    r = run(["log", "info", "hxs4"], logs.parent)
+    r = run_vesk(["log", "info", "hxs4"], logs.parent)
     assert r.returncode == 0, r.stderr
     assert info_rows(r.stdout) == [
         ("Log", "hxs4q9azL3ySGkjJirypKZ"), ("Task", "input_task"), ("Created", info_rows(r.stdout)[2][1]),
@@ -237,7 +217,7 @@ def test_info_by_id_prefix(logs):
 def test_info_of_a_log_with_an_error(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    with open(os.path.join(FIXTURES, COPIED[4])) as f:
+    with open(FIXTURES / COPIED[4]) as f:
         log = json.load(f)
     # The error goes before the samples, where the framework writes it.
     log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
@@ -252,14 +232,14 @@ def test_info_of_a_log_with_an_error(tmp_path):
 
 
 def test_info_errors(logs):
-    r = run(["log", "info", "5EAm"], logs.parent)
+    r = run_vesk(["log", "info", "5EAm"], logs.parent)
     assert r.returncode == 1
     text, tail = r.stderr.split("\n\n")
     assert tail == "Use the full log ID instead."
     # Wrapped to 56 columns without a terminal.
     assert " ".join(text.split()) == "More than one log matches '5EAm': 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
     assert "\n" in text and all(len(line) <= 56 for line in text.splitlines())
-    r = run(["log", "info", "nope"], logs.parent)
+    r = run_vesk(["log", "info", "nope"], logs.parent)
     assert r.stderr == "No logs matching 'nope'\n\nTry 'vesk log list' for a list of logs."
 
 
@@ -278,7 +258,7 @@ def answer(child, key):
 
 def test_delete_restore_purge_round_trip(logs):
     # Delete by number, range and ID prefix after confirming.
-    child = spawn(["delete", "1", "3:4", "8zX", "--log-dir", str(logs)], logs.parent)
+    child = spawn_vesk(["delete", "1", "3:4", "8zX", "--log-dir", str(logs)], logs.parent)
     shown = answer(child, "y")
     assert child.exitstatus == 0
     assert "You are about to delete 4 logs. Continue?" in shown
@@ -292,12 +272,12 @@ def test_delete_restore_purge_round_trip(logs):
     status, out = tty_output(["list", "-d"], logs.parent)
     assert [row[1] for row in table_rows(out)] == ["securi", "no-sam", "hxs4q9", "8zXjbR"]
 
-    r = run(["log", "restore", "2", "-y"], logs.parent)
+    r = run_vesk(["log", "restore", "2", "-y"], logs.parent)
     assert r.returncode == 0, r.stderr
     assert "1 log restored" in r.stderr
     assert (logs / FILES[2]).exists() and not (logs / (FILES[2] + ".deleted")).exists()
 
-    child = spawn(["log", "purge", "--all"], logs.parent)
+    child = spawn_vesk(["log", "purge", "--all"], logs.parent)
     shown = answer(child, "y")
     assert child.exitstatus == 0
     assert "You are about to PERMANENTLY delete 3 logs. This cannot be undone. Continue?" in shown
@@ -308,7 +288,7 @@ def test_delete_restore_purge_round_trip(logs):
 @pytest.mark.parametrize("key", ["n", "\r", "\x03"])  # No, the default answer, Ctrl-C
 def test_declining_changes_nothing(logs, key):
     before = on_disk(logs)
-    child = spawn(["log", "delete", "--all", "--permanent"], logs.parent)
+    child = spawn_vesk(["log", "delete", "--all", "--permanent"], logs.parent)
     shown = answer(child, key)
     assert child.exitstatus == 1
     assert "You are about to PERMANENTLY delete 7 logs. This cannot be undone. Continue?" in shown
@@ -317,7 +297,7 @@ def test_declining_changes_nothing(logs, key):
 
 
 def test_delete_with_yes_and_permanent(logs):
-    r = run(["delete", "6", "-y", "-p"], logs.parent)
+    r = run_vesk(["delete", "6", "-y", "-p"], logs.parent)
     assert r.returncode == 0, r.stderr
     assert "1 log deleted" in r.stderr and "Continue?" not in r.stderr
     assert FILES[5] not in on_disk(logs) and FILES[5] + ".deleted" not in on_disk(logs)
@@ -325,7 +305,7 @@ def test_delete_with_yes_and_permanent(logs):
 
 def test_soft_delete_never_replaces_an_existing_file(logs):
     (logs / (FILES[1] + ".deleted")).write_text("older")
-    r = run(["delete", "1:3", "-y"], logs.parent)
+    r = run_vesk(["delete", "1:3", "-y"], logs.parent)
     assert r.returncode == 1
     assert "Deleted file already exists for \"" + FILES[1] + "\"" in r.stderr
     # The first log was changed, the failing one and those after it were not.
@@ -336,8 +316,8 @@ def test_soft_delete_never_replaces_an_existing_file(logs):
 
 def test_restore_never_replaces_an_existing_file(logs):
     os.rename(logs / FILES[0], logs / (FILES[0] + ".deleted"))
-    shutil.copy(os.path.join(FIXTURES, COPIED[1]), logs / FILES[0])
-    r = run(["log", "restore", "--all", "-y"], logs.parent)
+    shutil.copy(FIXTURES / COPIED[1], logs / FILES[0])
+    r = run_vesk(["log", "restore", "--all", "-y"], logs.parent)
     assert r.returncode == 1
     assert "Restored file already exists for \"" + FILES[0] + ".deleted\"" in r.stderr
     assert (logs / (FILES[0] + ".deleted")).exists()
@@ -346,11 +326,11 @@ def test_restore_never_replaces_an_existing_file(logs):
 def test_log_directory_with_a_blank(tmp_path):
     d = tmp_path / "my logs"
     d.mkdir()
-    shutil.copy(os.path.join(FIXTURES, COPIED[0]), d)
-    r = run(["delete", "1", "-y", "--log-dir", str(d)], tmp_path)
+    fixture_copy(COPIED[0], d)
+    r = run_vesk(["delete", "1", "-y", "--log-dir", str(d)], tmp_path)
     assert r.returncode == 0, r.stderr
     assert on_disk(d) == [FILES[0] + ".deleted"]
-    r = run(["log", "restore", "1", "-y", "--log-dir", str(d)], tmp_path)
+    r = run_vesk(["log", "restore", "1", "-y", "--log-dir", str(d)], tmp_path)
     assert r.returncode == 0, r.stderr
     assert on_disk(d) == [FILES[0]]
 
@@ -362,7 +342,7 @@ def test_log_directory_with_a_blank(tmp_path):
     (["delete", "a:5", "--log-dir", "missing"], "Invalid range value 'a' - expected a number"),
 ])
 def test_command_line_errors_before_the_dialog(logs, args, message):
-    r = run(args, logs.parent)
+    r = run_vesk(args, logs.parent)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
 
 
@@ -378,7 +358,7 @@ def test_command_line_errors_before_the_dialog(logs, args, message):
 ])
 def test_selection_errors_end_the_dialog(logs, args, message):
     before = on_disk(logs)
-    r = run(args, logs.parent)
+    r = run_vesk(args, logs.parent)
     assert r.returncode == 1
     assert r.stderr.startswith("┌  Delete logs\n" if "delete" in args else "┌  Restore logs\n")
     assert r.stderr.endswith("└  Error\n\n" + message)

@@ -5,13 +5,13 @@ put first on PATH: it prints the JSON it is given or fails with a given status a
 import os
 import re
 import stat
-import subprocess
 import textwrap
 
 import pytest
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-PROFILE_ENV = os.path.join(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"), "profile_env")
+from conftest import PROGRAMS, run_vesk
+
+PROFILE_ENV = PROGRAMS / "profile_env"
 
 DIM, UNDIM = "\x1b[2m", "\x1b[22m"
 YELLOW, CYAN, NOCOLOR = "\x1b[93m", "\x1b[96m", "\x1b[39m"
@@ -29,17 +29,10 @@ def cyan(t):
     return CYAN + t + NOCOLOR
 
 
-def run(args, cwd, env_extra=None, program=VESK):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k != "INSPECT_LOG_DIR"}
-    env.update(env_extra or {})
-    return subprocess.run([program, *args], cwd=cwd, env=env, capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=60)
-
-
 def env_of(cwd, names, env_extra=None, config=None):
     """The variables after start-up has applied the profile, as profile_env reports them."""
     args = (["-c", config] if config else []) + list(names)
-    r = run(args, cwd, env_extra, program=PROFILE_ENV)
+    r = run_vesk(args, cwd, env_extra, program=PROFILE_ENV)
     assert r.returncode == 0, r.stderr
     out = {}
     for line in r.stdout.splitlines():
@@ -137,7 +130,7 @@ def test_profile_from_a_parent_config_fills_placeholders_and_keeps_set_variables
     assert sops.stdin() == b""
 
     # The binary logs what it set, with the secrets left as placeholders.
-    r = run(["--debug", "init"], work, env)
+    r = run_vesk(["--debug", "init"], work, env)
     assert (r.returncode, r.stdout) == (0, "TODO init a project\n"), r.stderr
     assert f"DEBUG vesk::profile: INSPECT_LOG_DIR={root.resolve() / 'logs'}\n" in r.stderr
     assert "DEBUG vesk::profile: API_URL={HOST}/{TOKEN}/{TOKEN}\n" in r.stderr
@@ -192,7 +185,7 @@ def test_sops_failures_stop_start_up(project, sops, answer, message):
         env = sops.env()
     # Every variable of the profile is already set: sops still runs, and its failure counts.
     env.update(VESK_PROFILE="dev", INSPECT_LOG_DIR="x", API_URL="", UNKNOWN="", SPACED="", KEPT="", EMPTY_KEPT="")
-    r = run(["init"], work, env)
+    r = run_vesk(["init"], work, env)
     assert r.returncode == 1
     assert r.stdout == ""
     assert r.stderr == message.replace("{path}", str(root.resolve() / "secrets.enc.json"))
@@ -217,7 +210,7 @@ def test_large_outputs_on_both_streams_are_read_fully(project, sops):
 def test_undefined_profile_stops_every_command(tmp_path, name, config, message):
     if config:
         (tmp_path / "vesk.toml").write_text('[profiles.dev]\n')
-    r = run(["init"], tmp_path, {"VESK_PROFILE": name})
+    r = run_vesk(["init"], tmp_path, {"VESK_PROFILE": name})
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr == message.format(root=tmp_path.resolve())
 
@@ -241,18 +234,18 @@ def test_undefined_profile_stops_every_command(tmp_path, name, config, message):
 )
 def test_wrong_types_are_reported_with_line_column_and_reason(tmp_path, content, expected):
     (tmp_path / "vesk.toml").write_text(content)
-    r = run(["init"], tmp_path)
+    r = run_vesk(["init"], tmp_path)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", expected)
 
 
 def test_unreadable_configurations(tmp_path):
-    r = run(["--config", "missing.toml", "init"], tmp_path)
+    r = run_vesk(["--config", "missing.toml", "init"], tmp_path)
     assert (r.returncode, r.stderr) == (1, "Cannot read missing.toml: No such file or directory (os error 2)")
     (tmp_path / "vesk.toml").write_bytes(b'[profiles.caf\xe9]\n')
-    r = run(["init"], tmp_path)
+    r = run_vesk(["init"], tmp_path)
     assert (r.returncode, r.stderr) == (1, "stream did not contain valid UTF-8")
     (tmp_path / "vesk.toml").write_text('[profiles\n')
-    r = run(["init"], tmp_path)
+    r = run_vesk(["init"], tmp_path)
     assert r.returncode == 1
     assert r.stderr.startswith("TOML parse error at line 1, column ")
     assert "\n1 | [profiles\n" in r.stderr
@@ -264,7 +257,7 @@ def test_unreadable_configurations(tmp_path):
 def test_profile_list_sorts_names_bytewise_and_colours_them(tmp_path):
     (tmp_path / "vesk.toml").write_text(
         '[profiles.prod]\nhelp = "Production"\n[profiles.dev]\n[profiles.Dev]\nhelp = "Upper"\n')
-    r = run(["profile", "list"], tmp_path)
+    r = run_vesk(["profile", "list"], tmp_path)
     assert (r.returncode, r.stderr) == (0, "")
     assert r.stdout == (
         "╭──────┬─────────────╮\n"
@@ -278,13 +271,13 @@ def test_profile_list_sorts_names_bytewise_and_colours_them(tmp_path):
 
 
 def test_profile_list_without_configuration(tmp_path):
-    r = run(["profile", "list"], tmp_path)
+    r = run_vesk(["profile", "list"], tmp_path)
     assert (r.returncode, r.stdout, r.stderr) == (0, "No profiles defined in vesk.toml\n", "")
 
 
 def test_tables_are_cut_to_60_columns_without_a_terminal(tmp_path):
     (tmp_path / "vesk.toml").write_text('[profiles.long]\nhelp = "%s"\n' % ("word " * 30))
-    r = run(["profile", "list"], tmp_path)
+    r = run_vesk(["profile", "list"], tmp_path)
     lines = r.stdout.splitlines()
     assert max(len(strip(l)) for l in lines) == 60
     assert "…" in r.stdout
@@ -303,7 +296,7 @@ def strip(text):
 
 
 def test_profile_status_needs_an_active_profile(tmp_path):
-    r = run(["profile", "status"], tmp_path)
+    r = run_vesk(["profile", "status"], tmp_path)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", "VESK_PROFILE not defined - no profile in use")
 
 
@@ -311,7 +304,7 @@ def test_profile_status_verbose_shows_rows_as_written(project, sops):
     root, work = project
     (root / ".env").write_text("OTHER=1\n")
     sops.answer('{"TOKEN": "s3cr3t", "HOST": "h"}')
-    r = run(["-c", "vesk.toml", "profile", "status", "-v"], root, sops.env(VESK_PROFILE="dev"))
+    r = run_vesk(["-c", "vesk.toml", "profile", "status", "-v"], root, sops.env(VESK_PROFILE="dev"))
     assert r.returncode == 0, r.stderr
     assert "s3cr3t" not in r.stdout
     rows = table_rows(r.stdout)
@@ -334,7 +327,7 @@ def test_profile_status_verbose_shows_rows_as_written(project, sops):
 def test_profile_status_of_a_profile_without_keys(tmp_path):
     config = tmp_path / "vesk.toml"
     config.write_text("[profiles.empty]\n")
-    r = run(["profile", "status"], tmp_path, {"VESK_PROFILE": "empty"})
+    r = run_vesk(["profile", "status"], tmp_path, {"VESK_PROFILE": "empty"})
     assert r.stdout == (
         "╭────────────────┬───────╮\n"
         f"│ {dim('Active profile')} │ {yellow('empty')} │\n"
@@ -362,7 +355,7 @@ def test_profile_use_creates_env_beside_the_configuration(use_project):
     root, work = use_project
     old_umask = os.umask(0o022)
     try:
-        r = run(["profile", "use", "dev"], work)
+        r = run_vesk(["profile", "use", "dev"], work)
     finally:
         os.umask(old_umask)
     assert r.returncode == 0, r.stderr
@@ -393,7 +386,7 @@ def test_profile_use_rewrites_env(use_project, before, after):
     env_file.write_bytes(before)
     env_file.chmod(0o600)
     # The variable in the environment wins over the file's line at start-up.
-    r = run(["profile", "use", "dev"], work, {"VESK_PROFILE": "old"})
+    r = run_vesk(["profile", "use", "dev"], work, {"VESK_PROFILE": "old"})
     assert r.returncode == 0, r.stderr
     assert env_file.read_bytes() == after
     assert stat.S_IMODE(env_file.stat().st_mode) == 0o600
@@ -414,7 +407,7 @@ def test_profile_use_refusals_leave_env_untouched(use_project, name, content, me
     root, work = use_project
     env_file = root / ".env"
     env_file.write_bytes(content)
-    r = run(["profile", "use", name], work)
+    r = run_vesk(["profile", "use", name], work)
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr == message.format(root=root.resolve())
     assert env_file.read_bytes() == content
@@ -425,7 +418,7 @@ def test_profile_use_follows_a_link(use_project):
     real = root / "real.env"
     real.write_bytes(b"A=1\n")
     (root / ".env").symlink_to("real.env")
-    r = run(["profile", "use", "dev"], work)
+    r = run_vesk(["profile", "use", "dev"], work)
     assert r.returncode == 0, r.stderr
     assert (root / ".env").is_symlink()
     assert real.read_bytes() == b"A=1\nVESK_PROFILE=dev\n"

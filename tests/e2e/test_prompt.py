@@ -1,7 +1,6 @@
 """The prompt library as a person meets it: prompt_demo runs in a pseudo-terminal, keys are
 typed into it, and the screen it leaves behind is checked."""
 
-import os
 import re
 import subprocess
 import time
@@ -9,63 +8,16 @@ import time
 import pexpect
 import pytest
 
-DEMO = os.path.join(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"), "prompt_demo")
+from conftest import PROGRAMS, screen, vesk_env
+
+DEMO = str(PROGRAMS / "prompt_demo")
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
 DOWN, UP = "\x1b[B", "\x1b[A"
 
 
-def base_env(**extra):
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("NO_COLOR", "CLICOLOR", "CLICOLOR_FORCE", "LC_ALL", "LC_CTYPE")}
-    env.update(TERM="xterm", LANG="C.UTF-8")
-    env.update(extra)
-    return env
-
-
-def screen(raw):
-    """The text left on a terminal after `raw`: line moves, cursor moves and erasing are
-    followed; styles are dropped."""
-    lines, row, col, i = [""], 0, 0, 0
-    while i < len(raw):
-        m = re.match(r"\x1b\[([?0-9;]*)([A-Za-z])", raw[i:])
-        if m:
-            params, cmd = m.groups()
-            n = int(params) if params.isdigit() else 1
-            if cmd == "A":
-                row = max(0, row - n)
-            elif cmd == "B":
-                row += n
-            elif cmd == "C":
-                col += n
-            elif cmd == "G":
-                col = n - 1
-            elif cmd == "J":
-                lines[row] = lines[row][:col]
-                del lines[row + 1:]
-            elif cmd == "K":
-                lines[row] = "" if params == "2" else lines[row][:col]
-            i += m.end()
-            continue
-        ch = raw[i]
-        i += 1
-        if ch == "\r":
-            col = 0
-        elif ch == "\n":
-            row += 1
-            while len(lines) <= row:
-                lines.append("")
-        else:
-            line = lines[row].ljust(col)
-            lines[row] = line[:col] + ch + line[col + 1:]
-            col += 1
-    while lines and lines[-1].strip() == "":
-        lines.pop()
-    return [line.rstrip() for line in lines]
-
-
 def run(scenario, keys=(), env=None, settle=0.25):
-    child = pexpect.spawn(DEMO, [scenario], env=env or base_env(), dimensions=(30, 100),
+    child = pexpect.spawn(DEMO, [scenario], env=env or vesk_env(), dimensions=(30, 100),
                           encoding="utf-8", timeout=10)
     time.sleep(settle)
     for key in keys:
@@ -136,7 +88,7 @@ def test_answers(scenario, keys, answer, shown):
 
 
 def test_active_prompts_show_choices_and_placeholder():
-    child = pexpect.spawn(DEMO, ["select"], env=base_env(), dimensions=(30, 100), encoding="utf-8")
+    child = pexpect.spawn(DEMO, ["select"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8")
     child.expect("gamma")
     time.sleep(0.1)
     child.send(DOWN)
@@ -146,7 +98,7 @@ def test_active_prompts_show_choices_and_placeholder():
     child.send("\r")
     child.expect(pexpect.EOF)
 
-    child = pexpect.spawn(DEMO, ["multiline"], env=base_env(), dimensions=(30, 100), encoding="utf-8")
+    child = pexpect.spawn(DEMO, ["multiline"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8")
     child.expect("Ctrl-D to submit")
     assert screen(child.before + child.after) == ["◆  Input:", "│  a: first", "│  b: second", "└  Ctrl-D to submit"]
     child.send(CTRL_C)
@@ -162,7 +114,7 @@ def test_keys_typed_ahead_reach_the_next_prompt():
 
 
 def test_long_selection_scrolls_within_the_terminal():
-    child = pexpect.spawn(DEMO, ["long-select"], env=base_env(), dimensions=(12, 80), encoding="utf-8")
+    child = pexpect.spawn(DEMO, ["long-select"], env=vesk_env(), dimensions=(12, 80), encoding="utf-8")
     time.sleep(0.25)
     for key in [UP, UP, DOWN, "\r"]:
         child.send(key)
@@ -207,30 +159,30 @@ def test_cancel(scenario, key):
 ])
 @pytest.mark.parametrize("switch", [{"NO_COLOR": "1"}, {"TERM": "dumb"}, {"CLICOLOR": "0"}])
 def test_colours_off_write_no_styles(scenario, keys, switch):
-    _, raw = run(scenario, keys, env=base_env(**switch))
+    _, raw = run(scenario, keys, env=vesk_env(**switch))
     assert not SGR.search(raw), repr(raw)
 
 
 def test_colour_forced_without_terminal_on_stdout():
     out = subprocess.run([DEMO, "lines"], capture_output=True, text=True,
-                         env=base_env(CLICOLOR_FORCE="1"), timeout=10)
+                         env=vesk_env(CLICOLOR_FORCE="1"), timeout=10)
     assert "\x1b[92mDone" in out.stderr
-    out = subprocess.run([DEMO, "lines"], capture_output=True, text=True, env=base_env(), timeout=10)
+    out = subprocess.run([DEMO, "lines"], capture_output=True, text=True, env=vesk_env(), timeout=10)
     assert not SGR.search(out.stderr)
 
 
 def test_plain_glyphs_without_unicode():
-    status, raw = run("input", ["x", ESC], env=base_env(LANG="C"))
+    status, raw = run("input", ["x", ESC], env=vesk_env(LANG="C"))
     assert status == 1
     assert screen(raw)[-3:-1] == ["|", "—  Canceled"]
-    _, raw = run("lines", env=base_env(LANG="C"))
+    _, raw = run("lines", env=vesk_env(LANG="C"))
     assert screen(raw)[:2] == ["T  Demo dialog", "|"]
 
 
 def test_prompt_without_terminal_fails_at_once():
     start = time.monotonic()
     out = subprocess.run([DEMO, "input"], stdin=subprocess.DEVNULL, capture_output=True,
-                         text=True, env=base_env(), timeout=10)
+                         text=True, env=vesk_env(), timeout=10)
     assert time.monotonic() - start < 5
     assert out.returncode == 1
     assert "RESULT: error: cannot prompt for input: standard input is not a terminal" in out.stdout

@@ -8,13 +8,11 @@ import os
 import shlex
 import shutil
 import subprocess
-from pathlib import Path
 
 import pytest
 
-from test_review_tui import VESK_BIN, term_factory, vesk_has_review  # noqa: F401 (fixture)
+from conftest import FIXTURES, VESK, fixture_copy, vesk_has_review
 
-FIXTURES = Path(os.environ.get("VESK_FIXTURES", ""))
 SECURITY = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json"
 START = [
     "test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json",
@@ -69,19 +67,15 @@ def table_rows(screen):
     return out
 
 
-def copy(fixture, log_dir):
-    shutil.copyfile(FIXTURES / fixture, log_dir / Path(fixture).name)
-
-
 def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
     for f in START:
-        copy(f, log_dir)
+        fixture_copy(f, log_dir)
     expected = expected_rows(log_dir)
     assert len(expected) == len(START)
 
-    t = term_factory(f"{shlex.quote(VESK_BIN)} review --log-dir logs")
+    t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
     screen = t.wait_text("ago")
     assert "Log dir logs" in screen
     assert sorted(table_rows(screen)) == sorted(expected)
@@ -107,7 +101,7 @@ def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path):
     t.wait_for(lambda s: len(table_rows(s)) == len(expected) and "| Status" not in s, "the filter cleared")
 
     # A log added on disk shows after "r".
-    copy(SECURITY, log_dir)
+    fixture_copy(SECURITY, log_dir)
     t.keys("r")
     screen = t.wait_text("security_guide")
     assert sorted(table_rows(screen)) == sorted(expected_rows(log_dir))
@@ -130,7 +124,7 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
         stamp = created.strftime("%Y-%m-%dT%H-%M-%S+00-00")
         (log_dir / f"{stamp}_task{i:04d}_{i:022d}.json").write_text(json.dumps(log))
 
-    t = term_factory(f"{shlex.quote(VESK_BIN)} review --log-dir logs")
+    t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
     t.wait_text("task0999", timeout=120)  # the newest first
     # With the files gone, only the rows already in memory can show.
     shutil.rmtree(log_dir)
@@ -153,8 +147,8 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     if probe.returncode == 0:
         pytest.skip("the companion package is installed for the system's Python")
     (tmp_path / "logs").mkdir()
-    copy(START[0], tmp_path / "logs")
-    t = term_factory(f"env -u PYTHONPATH {shlex.quote(VESK_BIN)} review --log-dir logs")
+    fixture_copy(START[0], tmp_path / "logs")
+    t = term_factory(f"env -u PYTHONPATH {shlex.quote(VESK)} review --log-dir logs")
     screen = t.wait_text("Error loading logs:")
     assert "Log dir logs" in screen
     assert "Id" not in screen  # the error page replaces the table

@@ -2,19 +2,15 @@
 prompts, and with --yes and --input without any terminal. Tasks run on the mock model."""
 
 import glob
-import io
 import os
-import subprocess
 import textwrap
 import time
 
 import pexpect
 import pytest
 
-from test_prompt import screen
+from conftest import run_vesk, screen, spawn_vesk, vesk_env
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
 ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
 DOWN = "\x1b[B"
 MOCK = "Default output from mockllm/model"
@@ -133,20 +129,17 @@ def work(tmp_path):
 
 
 def environ(work, hook=False, **extra):
-    env = {k: v for k, v in os.environ.items()
-           if not k.startswith(("VESK_", "INSPECT_", "NO_COLOR", "CLICOLOR"))
-           and k not in ("TASKPATH", "LC_ALL", "LC_CTYPE")}
-    env.update(TERM="xterm", LANG="C.UTF-8", INSPECT_LOG_DIR=str(work / "logs"))
+    """The test environment with the logs under `work` (and the run hook importable)."""
+    env = vesk_env(INSPECT_LOG_DIR=str(work / "logs"))
     if hook:
-        env["PYTHONPATH"] = f"{work / 'hook'}:{env.get('PYTHONPATH', '')}"
+        env["PYTHONPATH"] = f"{work / 'hook'}:{env['PYTHONPATH']}"
     env.update(extra)
     return env
 
 
 def run(work, *args, hook=False, **env):
     """vesk without a terminal; its status, standard output and standard error."""
-    r = subprocess.run([VESK, *args], cwd=work, env=environ(work, hook, **env),
-                       stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    r = run_vesk(args, work, env=environ(work, hook, **env))
     return r.returncode, r.stdout, r.stderr
 
 
@@ -339,10 +332,7 @@ def test_a_named_log_dir_that_does_not_exist_yet_receives_the_log(work):
 
 
 def spawn(work, *args, **env):
-    child = pexpect.spawn(VESK, list(args), cwd=str(work), env=environ(work, **env),
-                          dimensions=(40, 100), encoding="utf-8", timeout=60)
-    child.logfile_read = io.StringIO()
-    return child
+    return spawn_vesk(args, work, env=environ(work, **env), cols=100)
 
 
 def finish(child):

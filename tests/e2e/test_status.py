@@ -3,23 +3,14 @@ stand-in on PYTHONPATH (or without the companion package)."""
 
 import os
 import re
-import subprocess
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-SOURCE = os.environ.get("VESK_SOURCE_DIR", ".")
+from conftest import SOURCE, run_vesk
+
 PYTHON = os.path.join(SOURCE, "python")
 STANDIN = os.path.join(SOURCE, "python", "standin")
 
 DIM, UNDIM = "\x1b[2m", "\x1b[22m"
 GREY, RED, NOCOLOR = "\x1b[90m", "\x1b[91m", "\x1b[39m"
-
-
-def run(args, cwd, env_extra=None, pythonpath=f"{PYTHON}:{STANDIN}"):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k != "INSPECT_LOG_DIR"}
-    env["PYTHONPATH"] = pythonpath
-    env.update(env_extra or {})
-    return subprocess.run([VESK, *args], cwd=cwd, env=env, capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=60)
 
 
 def rows(text):
@@ -43,7 +34,7 @@ def test_status_rows_with_and_without_verbose(tmp_path):
     (tmp_path / "vesk.toml").write_text('[profiles.dev]\nhelp = "Development"\n')
     (tmp_path / ".env").write_text("VESK_PROFILE=dev\n")
     (tmp_path / "logs").mkdir()
-    r = run(["status"], tmp_path)
+    r = run_vesk(["status"], tmp_path)
     assert (r.returncode, r.stderr) == (0, ""), r.stderr
     # Rounded frame without a rule between rows.
     lines = r.stdout.splitlines()
@@ -62,7 +53,7 @@ def test_status_rows_with_and_without_verbose(tmp_path):
     # From a directory below, the project's files are not below the current directory.
     nested = tmp_path / "sub"
     nested.mkdir()
-    r = run(["status", "-v"], nested)
+    r = run_vesk(["status", "-v"], nested)
     assert r.returncode == 0, r.stderr
     got = rows(r.stdout)
     assert [label for label, _ in got] == [
@@ -77,7 +68,7 @@ def test_status_rows_with_and_without_verbose(tmp_path):
 
 
 def test_missing_companion_package_shows_the_import_error_plain(tmp_path):
-    r = run(["status", "-v"], tmp_path, pythonpath=STANDIN)
+    r = run_vesk(["status", "-v"], tmp_path, PYTHONPATH=STANDIN)
     assert r.returncode == 0, r.stderr
     values = dict(rows(r.stdout))
     error = "ModuleNotFoundError: No module named 'vesk_inspect'"
@@ -86,27 +77,27 @@ def test_missing_companion_package_shows_the_import_error_plain(tmp_path):
 
 
 def test_missing_log_directory_config_env_and_profile(tmp_path):
-    r = run(["status"], tmp_path)
+    r = run_vesk(["status"], tmp_path)
     assert r.returncode == 0, r.stderr
     values = dict(rows(r.stdout))
     assert values["Log dir"] == GREY + "logs" + NOCOLOR
     assert values[".env"] == ""
     assert values["Config"] == "vesk.toml"
     assert values["Active profile"] == ""
-    r = run(["status", "--log-dir", "nothere"], tmp_path)
+    r = run_vesk(["status", "--log-dir", "nothere"], tmp_path)
     assert dict(rows(r.stdout))["Log dir"] == GREY + "nothere" + NOCOLOR
     # A path through a plain file fails in another way: bright red.
     (tmp_path / "afile").write_text("")
-    r = run(["status", "--log-dir", "afile/logs"], tmp_path)
+    r = run_vesk(["status", "--log-dir", "afile/logs"], tmp_path)
     value = dict(rows(r.stdout))["Log dir"]
     assert value == RED + "Not a directory (os error 20)" + NOCOLOR, value
 
 
 def test_table_is_cut_to_60_columns_when_no_stream_is_a_terminal(tmp_path):
-    r = run(["status", "--log-dir", "x" * 100], tmp_path)
+    r = run_vesk(["status", "--log-dir", "x" * 100], tmp_path)
     widths = {len(re.sub(r"\x1b\[[0-9;]*m", "", l)) for l in r.stdout.splitlines()}
     assert widths == {60}
     assert "…" in r.stdout
     # A narrow table keeps its width.
-    r = run(["status", "--log-dir", "y"], tmp_path)
+    r = run_vesk(["status", "--log-dir", "y"], tmp_path)
     assert max(len(re.sub(r"\x1b\[[0-9;]*m", "", l)) for l in r.stdout.splitlines()) < 60

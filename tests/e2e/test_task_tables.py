@@ -1,29 +1,16 @@
 """`task list`, `task info`, `dataset list` and `dataset create` with their output piped: the
 tables are fitted to 60 columns and keep their styles."""
 
-import os
 import re
-import subprocess
 import textwrap
 import unicodedata
 
 import pytest
 
-VESK = os.environ.get("VESK_BIN", "build/vesk")
-SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
-PYTHONPATH = f"{SOURCE}/python:{SOURCE}/python/standin"
-EXAMPLES = os.path.join(SOURCE, "examples")
+from conftest import EXAMPLES, run_vesk
 
 DIM, UNDIM, YELLOW, NOCOLOR = "\x1b[2m", "\x1b[22m", "\x1b[93m", "\x1b[39m"
 SGR = re.compile(r"\x1b\[[0-9;]*m")
-
-
-def run(args, cwd, **env):
-    full = {k: v for k, v in os.environ.items() if not k.startswith("VESK_") and k != "TASKPATH"}
-    full.update(PYTHONPATH=PYTHONPATH, TERM="xterm", LANG="C.UTF-8")
-    full.update(env)
-    return subprocess.run([VESK, *args], cwd=cwd, env=full, capture_output=True, text=True,
-                          stdin=subprocess.DEVNULL, timeout=60)
 
 
 def width(line):
@@ -62,7 +49,7 @@ def test_task_list_sorted_styled_and_cut_to_60_columns(tmp_path):
         "t/5.py": TASK.format(name="B", args=""),
         "t/6.py": TASK.format(name="a", args=""),
     })
-    r = run(["task", "list", "-p", "t"], tmp_path)
+    r = run_vesk(["task", "list", "-p", "t"], tmp_path)
     assert (r.returncode, r.stderr) == (0, "")
     lines = r.stdout.split("\n")
     assert lines[-1] == "" and lines[-2].startswith("╰")
@@ -81,13 +68,13 @@ def test_task_list_sorted_styled_and_cut_to_60_columns(tmp_path):
 
 def test_nothing_found(tmp_path):
     (tmp_path / "empty").mkdir()
-    assert run(["task", "list", "-p", "empty"], tmp_path).stdout == "No tasks found\n"
-    r = run(["dataset", "list"], tmp_path, TASKPATH="empty")
+    assert run_vesk(["task", "list", "-p", "empty"], tmp_path).stdout == "No tasks found\n"
+    r = run_vesk(["dataset", "list"], tmp_path, TASKPATH="empty")
     assert (r.returncode, r.stdout, r.stderr) == (0, "No datasets found\n", "")
 
 
 def test_task_info_of_a_documented_task(tmp_path):
-    r = run(["task", "info", "hello", "-p", "hello"], EXAMPLES)
+    r = run_vesk(["task", "info", "hello", "-p", "hello"], EXAMPLES)
     assert (r.returncode, r.stderr) == (0, "")
     lines = r.stdout.split("\n")
     assert lines[-1] == ""
@@ -107,7 +94,7 @@ def test_task_info_wraps_and_falls_back_to_the_description(tmp_path):
     write(tmp_path, {
         "t/plain.py": TASK.format(name="plain", args=f"(description={LONG + ', and then some more words'!r})"),
     })
-    r = run(["task", "info", "plain", "-p", "t"], tmp_path)
+    r = run_vesk(["task", "info", "plain", "-p", "t"], tmp_path)
     assert r.returncode == 0, r.stderr
     assert [SGR.sub("", l) for l in r.stdout.splitlines()] == [
         "Name         plain",
@@ -115,7 +102,7 @@ def test_task_info_wraps_and_falls_back_to_the_description(tmp_path):
         "Description  A description long enough that the table has to",
         "             give way to it, and then some more words",
     ]
-    r = run(["task", "info", "t/plain.py@plain", "-p", "t"], tmp_path)
+    r = run_vesk(["task", "info", "t/plain.py@plain", "-p", "t"], tmp_path)
     assert r.returncode == 1
     assert r.stdout == ""
     assert r.stderr == ("Cannot find task 't/plain.py@plain'\n\n"
@@ -140,7 +127,7 @@ def test_dataset_list_in_discovery_order(tmp_path):
     })
     # TASKPATH is the search path; --path wins over it.
     for args, env in [([], {"TASKPATH": "d"}), (["-p", "d"], {"TASKPATH": "nowhere"})]:
-        r = run(["dataset", "list", *args], tmp_path, **env)
+        r = run_vesk(["dataset", "list", *args], tmp_path, **env)
         assert (r.returncode, r.stderr) == (0, "")
         lines = r.stdout.splitlines()
         assert all(width(l) == 60 for l in lines), r.stdout
@@ -164,7 +151,7 @@ def test_dataset_list_in_discovery_order(tmp_path):
     ],
 )
 def test_dataset_create_names_the_chosen_task(args, status, stdout, stderr):
-    r = run(["dataset", "create", *args], EXAMPLES)
+    r = run_vesk(["dataset", "create", *args], EXAMPLES)
     assert r.returncode == status, r.stderr
     assert r.stdout.startswith(stdout)
     assert stderr in SGR.sub("", r.stderr)

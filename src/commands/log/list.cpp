@@ -38,7 +38,7 @@ error::Status main(Args args) {
 
   prompt::Spinner spinner;
   spinner.start("Reading logs");
-  auto logs = VESK_TRY(inspect::log::list_logs_filter(dir, args));
+  auto logs = VESK_TRY(inspect::log::list_logs_filter(dir, !args.deleted));
   spinner.clear();
 
   const std::size_t n = logs.size();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include "commands/log/list.hpp"
 #include "util/util.hpp"
 
 namespace vesk::inspect::log {
@@ -88,11 +87,6 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
 
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active) {
   return list_logs(log_dir, !active);
-}
-
-Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
-                                                  const commands::log::list::Args& filter) {
-  return list_logs(log_dir, filter.deleted);
 }
 
 Result<EvalLog> read_log_header(std::string_view name) {

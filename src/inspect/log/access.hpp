@@ -12,10 +12,6 @@
 #include "inspect/log/eval_log.hpp"
 #include "py/py.hpp"
 
-namespace vesk::commands::log::list {
-struct Args;
-}  // namespace vesk::commands::log::list
-
 namespace vesk::inspect::log {
 
 // One entry of a log listing.
@@ -55,9 +51,6 @@ Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& 
 // log commands show). `active` lists the active logs, else the soft-deleted ones. A directory
 // that does not exist lists as empty without calling Python. Lock held.
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active);
-// The same with the `log list` options as the filter: their `deleted` flag chooses.
-Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir,
-                                                  const commands::log::list::Args& filter);
 
 // One log without its samples, as the companion reads a header. Lock held.
 Result<EvalLog> read_log_header(std::string_view name);

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "commands/log/list.hpp"
 #include "py/py_fixture.hpp"
 #include "test_support.hpp"
 
@@ -151,10 +150,8 @@ TEST_F(ListLogsTest, FixtureDirectoryActiveAndDeleted) {
   fs::create_symlink(dir / json_log, tmp / (json_log + ".deleted"));
   fs::create_symlink(dir / eval_log, tmp / "2025-01-01T00-00-00-00-00_input-task_zz.eval");
 
-  commands::log::list::Args deleted_args;
-  deleted_args.deleted = true;
-  auto deleted = list_logs_filter(tmp.string(), deleted_args);
-  auto live = list_logs_filter(tmp.string(), commands::log::list::Args{});
+  auto deleted = list_logs_filter(tmp.string(), /*active=*/false);
+  auto live = list_logs_filter(tmp.string(), /*active=*/true);
   auto inactive = list_logs_filter(tmp.string(), false);
   fs::remove_all(tmp);
   ASSERT_TRUE(deleted.ok()) << chain(deleted.error());
