@@ -21,7 +21,9 @@
 #include "review/screens/log/advanced/view.hpp"
 #include "tuifw/harness.hpp"
 
-// Live heap bytes, counted by every allocation of this program.
+// Live heap bytes, counted by every allocation of this program. The replaced operators pass
+// to malloc and free, which GCC cannot tell from a mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<std::int64_t> g_live{0};
 }

@@ -22,4 +22,15 @@ constexpr tuifw::Style text_block() {
                                tuifw::Color::dark(tuifw::BaseColor::Black));
 }
 
+// The preview of an entry beside its name in a section header: dim and italic.
+constexpr tuifw::Style preview() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
+// An error's text: dark red (a direct colour), background inherited.
+constexpr tuifw::Style error_text() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red)));
+}
+// The ID of the active sample: dark yellow (a direct colour), background inherited.
+constexpr tuifw::Style sample_id() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Yellow)));
+}
+
 }  // namespace vesk::review::theme
