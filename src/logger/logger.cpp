@@ -185,6 +185,10 @@ error::Status init(bool debug) {
   return {};
 }
 
+LevelFilter set_max_level(LevelFilter level) {
+  return static_cast<LevelFilter>(g_max_level.exchange(static_cast<int>(level), std::memory_order_acq_rel));
+}
+
 void use_tui() {
   std::lock_guard lock(mode_mutex());
   g_mode = Mode::Tui;

@@ -60,6 +60,9 @@ std::string format_line(std::chrono::system_clock::time_point time, Level level,
 // "info") and VESK_LOG_STYLE, and installs the sink. A second call fails.
 error::Status init(bool debug);
 
+// Sets the facade's maximum level (init sets it from the filter); answers the previous one.
+LevelFilter set_max_level(LevelFilter level);
+
 // Send records to the UI log buffer / back to standard error.
 void use_tui();
 void use_default();

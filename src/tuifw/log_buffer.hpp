@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,14 @@ struct LogRecord {
   LogLevel level;
   std::chrono::system_clock::time_point time;  // shown as local time
   std::string message;
+};
+
+// What a reader needs to see that the buffer changed: any push or clear changes it, also
+// when a full buffer keeps its size.
+struct LogMark {
+  std::uint64_t pushed = 0;  // records pushed since the buffer was made
+  std::size_t size = 0;      // records held
+  friend bool operator==(const LogMark&, const LogMark&) = default;
 };
 
 class LogBuffer {
@@ -56,8 +65,19 @@ class LogBuffer {
     }
   }
 
+  // The same, f(records, pushed): the records held are the last records.size() of the
+  // `pushed` records pushed so far, so the oldest one is number pushed - records.size().
+  template <class F>
+  bool try_with_numbered_records(F&& f) const {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    f(records_, pushed_);
+    return true;
+  }
+
   // The number of records held.
   std::size_t size() const;
+  LogMark mark() const;
   // Removes every record.
   void clear();
 
@@ -66,6 +86,7 @@ class LogBuffer {
  private:
   mutable std::mutex mutex_;
   std::deque<LogRecord> records_;
+  std::uint64_t pushed_ = 0;
   std::size_t limit_;
 };
 

@@ -37,9 +37,9 @@ def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
     t.wait_for(lambda s: s.splitlines() and s.splitlines()[0].find("Vesk - Logs") == (60 - 11) // 2,
                "the title centred at 60")
     t.keys("`")
-    t.wait_text("Debug Console")
+    t.wait_text("Vesk - Debug console")
     t.keys("q")
-    t.wait_for(lambda s: "Debug Console" not in s and "Logs" in s, "the logs screen again")
+    t.wait_for(lambda s: "Debug console" not in s and "Logs" in s, "the logs screen again")
     t.keys("q")
     assert t.wait_exit() == 0
     screen = t.screen()
@@ -50,7 +50,7 @@ def test_keys_switch_screens_and_q_quits(term_factory, tmp_path):
 
 def test_dev_flag_starts_on_the_dev_screen(term_factory, tmp_path):
     t = term_factory(review_command(tmp_path, dev=True, group=True))
-    t.wait_text("Dev")
+    t.wait_text("Child 1 of 100")
     t.keys("Q")
     assert t.wait_exit() == 0
     assert t.modes_restored()

@@ -4,11 +4,22 @@
 
 namespace vesk::tui::views::page_layout {
 
-void PageLayout::add_child(BoxedView view) { children_.push_back({std::move(view), {}, {}}); }
+void PageLayout::add_child(BoxedView view) {
+  children_.push_back({std::move(view), {}, {}});
+  invalidated_ = true;
+}
 
 void PageLayout::clear() {
   children_.clear();
   focus_ = 0;
+  invalidated_ = true;
+}
+
+bool PageLayout::needs_relayout() const {
+  if (invalidated_) return true;
+  for (const auto& ch : children_)
+    if (ch.view->needs_relayout()) return true;
+  return false;
 }
 
 std::vector<std::size_t> PageLayout::iter_order(bool from_focus, bool forward) const {
@@ -37,16 +48,25 @@ FocusResult PageLayout::set_focus_index(std::size_t index) {
 }
 
 Vec2 PageLayout::required_size(Vec2 constraint) {
+  if (needs_relayout()) {
+    answers_ = {};
+  } else {
+    for (const auto& a : answers_)
+      if (a && a->constraint == constraint) return a->size;
+  }
   Vec2 out;
   for (auto& ch : children_) {
-    ch.required_size = ch.view->required_size(constraint);
-    out.x = std::max(out.x, ch.required_size.x);
-    out.y += ch.required_size.y;
+    const Vec2 r = ch.view->required_size(constraint);
+    out.x = std::max(out.x, r.x);
+    out.y += r.y;
   }
+  answers_[1] = answers_[0];
+  answers_[0] = SizeAnswer{constraint, out};
   return out;
 }
 
 void PageLayout::layout(Vec2 size) {
+  if (laid_out_ == size && !needs_relayout()) return;
   for (auto& ch : children_) ch.required_size = ch.view->required_size(size);
   std::size_t left = size.y;
   for (auto& ch : children_) {
@@ -56,6 +76,8 @@ void PageLayout::layout(Vec2 size) {
     ch.view->layout(ch.last_size);
   }
   laid_out_height_ = size.y;
+  laid_out_ = size;
+  invalidated_ = false;
 }
 
 std::size_t PageLayout::routing_offset(std::size_t i) const {
@@ -65,11 +87,15 @@ std::size_t PageLayout::routing_offset(std::size_t i) const {
 }
 
 void PageLayout::draw(const tuifw::Printer& printer) const {
+  // Only the children whose rows meet the visible rows: the printer would cut the others.
+  const std::size_t top = printer.content_offset().y;
+  const std::size_t bottom = top + printer.output_size().y;
   std::size_t left = printer.size().y;
   std::size_t y = 0;
-  for (std::size_t i = 0; i < children_.size(); ++i) {
+  for (std::size_t i = 0; i < children_.size() && y < bottom; ++i) {
     const auto& ch = children_[i];
-    ch.view->draw(printer.offset({0, y}).cropped(ch.last_size).focused(i == focus_));
+    if (y + ch.last_size.y > top)
+      ch.view->draw(printer.offset({0, y}).cropped(ch.last_size).focused(i == focus_));
     std::size_t h = std::min(ch.required_size.y, left);
     left -= h;
     y += h;

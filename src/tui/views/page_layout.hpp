@@ -1,9 +1,16 @@
 // A vertical stack of child views: every child gets the full width and the height it asks
 // for, from the top; one child is focused; keys go to it, and Tab, Shift+Tab, Down and Up
 // move the focus when it does not use them; a mouse press or wheel turn focuses the child
-// under the pointer. Nothing is cached: every size request and layout asks the children again.
+// under the pointer.
+//
+// Its cost per frame does not grow with the number of children once they are laid out: it
+// needs a relayout only when a child was added or a child needs one, keeps its answers to
+// the last two size requests and its last layout until then, and draws only the children
+// in view.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "tuifw/view.hpp"
@@ -20,7 +27,7 @@ using tuifw::Vec2;
 
 struct Child {
   BoxedView view;
-  Vec2 required_size;  // the child's answer at the last size request or layout
+  Vec2 required_size;  // the child's answer at the last layout
   Vec2 last_size;      // the size it was given at the last layout
 };
 
@@ -52,7 +59,8 @@ class PageLayout : public tuifw::View {
 
   void draw(const tuifw::Printer& printer) const override;
   void layout(Vec2 size) override;
-  bool needs_relayout() const override { return true; }
+  // A child was added since the last layout, or a child needs a relayout.
+  bool needs_relayout() const override;
   Vec2 required_size(Vec2 constraint) override;
   EventResult on_event(const Event& event) override;
   void call_on_any(std::string_view name, const tuifw::AnyCallback& cb) override;
@@ -65,9 +73,17 @@ class PageLayout : public tuifw::View {
   // Moves the focus to i (which accepted with `r`), sending focus-lost to the old child.
   EventResult move_to(std::size_t i, EventResult r);
 
+  struct SizeAnswer {
+    Vec2 constraint;
+    Vec2 size;
+  };
+
   std::vector<Child> children_;
   std::size_t focus_ = 0;
   std::size_t laid_out_height_ = 0;
+  bool invalidated_ = true;
+  std::optional<Vec2> laid_out_;                     // the size of the last layout
+  std::array<std::optional<SizeAnswer>, 2> answers_;  // newest first; valid while nothing changed
 };
 
 }  // namespace vesk::tui::views::page_layout

@@ -94,7 +94,7 @@ TEST(App, KeysSwitchScreensThroughCallbacks) {
   h.render();
   EXPECT_EQ(h.row(0).find("Logs") != std::string::npos, true);
   h.chars("`");
-  EXPECT_NE(h.row(0).find("Debug Console"), std::string::npos);
+  EXPECT_NE(h.row(0).find("Vesk - Debug console"), std::string::npos);
   h.chars("q");
   EXPECT_NE(h.row(0).find("Logs"), std::string::npos);
   EXPECT_TRUE(h.root().is_running());

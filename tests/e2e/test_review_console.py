@@ -1,0 +1,79 @@
+"""The debug console and the dev screen in a real terminal (tmux): records shown, filtered and
+cleared; the dev screen's sections and the timing records it leaves in the console."""
+
+import shlex
+import shutil
+
+import pytest
+
+from conftest import VESK, vesk_has_review
+
+pytestmark = [
+    pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
+    pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
+]
+
+
+def review(log_dir, *flags, debug=False):
+    return " ".join([shlex.quote(VESK), *(["--debug"] if debug else []), "review", "--log-dir",
+                     shlex.quote(str(log_dir)), *flags])
+
+
+def list_rows(screen):
+    """The console's rows: between the title bar and the footer."""
+    return [line.rstrip() for line in screen.splitlines()[1:-1] if line.strip()]
+
+
+def test_console_shows_filters_and_clears_records(term_factory, tmp_path):
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    t = term_factory(review(log_dir, debug=True))
+    t.wait_text("Vesk - Logs")
+    t.keys("`")
+    screen = t.wait_text("Vesk - Debug console")
+    rows = list_rows(screen)
+    assert rows and all(r[2] == ":" and r[12] == " " for r in rows), screen  # time with milliseconds
+    assert any(" DEBUG " in r for r in rows), screen
+    assert "All events" in screen.splitlines()[-1]
+
+    t.keys("/")
+    t.wait_text("Filter output")
+    t.keys("no such record", "Enter")
+    screen = t.wait_text("Waiting for events…")
+    assert "Filter no such record" in screen.splitlines()[-1]
+    t.keys("/")
+    t.wait_text("Filter output")
+    t.keys("BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace", "BSpace",
+           "BSpace", "BSpace", "BSpace", "BSpace", "Enter")
+    t.wait_for(lambda s: "All events" in s and " DEBUG " in s, "every record again")
+
+    t.keys("c")
+    t.wait_text("Clear console events?")
+    t.keys("y")
+    t.wait_for(lambda s: "Waiting for events…" in s and "Clear console" not in s, "an empty console")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    assert t.wait_exit() == 0
+    assert t.modes_restored()
+    assert t.stderr() == ""
+
+
+def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
+    t = term_factory(review(tmp_path, "--dev"))
+    screen = t.wait_text("Child 1 of 100")
+    lines = screen.splitlines()
+    assert lines[0].lstrip().startswith("▼ Child 1 of 100")
+    assert lines[1].startswith("    ▼ Child 1 of 100")
+    assert lines[2].startswith("      Mauris congue orci sed quam pulvinar")
+    t.keys("PageDown")
+    t.keys("`")
+    screen = t.wait_text("Vesk - Debug console")
+    assert "INFO  Outer wrap_layout: " in screen
+    assert "INFO  Outer draw: " in screen
+    t.keys("`")
+    t.wait_for(lambda s: "Debug console" not in s and "Child" in s, "the dev screen again")
+    t.keys("q")  # q quits from the dev screen
+    assert t.wait_exit() == 0
+    assert t.modes_restored()
+    assert t.stderr() == ""
