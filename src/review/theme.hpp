@@ -1,6 +1,8 @@
 // The review interface's theme, and the styles its screens name by meaning.
 #pragma once
 
+#include <string_view>
+
 #include "tuifw/style.hpp"
 
 namespace vesk::review::theme {
@@ -28,9 +30,30 @@ constexpr tuifw::Style preview() { return tuifw::Effect::Dim | tuifw::Effect::It
 constexpr tuifw::Style error_text() {
   return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red)));
 }
-// The ID of the active sample: dark yellow (a direct colour), background inherited.
-constexpr tuifw::Style sample_id() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Yellow)));
-}
+
+// ---- the sample page ---------------------------------------------------------------------------
+
+// "Correct" (light cyan) and "Incorrect" (dark red).
+tuifw::Style correct();
+tuifw::Style incorrect();
+// The answer of a score by the text of its value: "C" light cyan, "I" dark red, else dark white.
+tuifw::Style answer(std::string_view verdict);
+// A sample's target (light cyan), an error message (light red, bold).
+tuifw::Style target();
+tuifw::Style error_message();
+// The task's name in the log header (light yellow) and the sample's id (dark yellow).
+tuifw::Style task_name();
+tuifw::Style sample_id();
+
+// The styles of a bordered panel: inside, border, and border while focused.
+struct PanelStyles {
+  tuifw::Style style;
+  tuifw::Style border;
+  tuifw::Style focused_border;
+};
+// A section of the sample page: dark white on dark black, the border shown only when focused.
+PanelStyles section_panel();
+// A message of the transcript: on light black, the border shown only when focused.
+PanelStyles message_panel();
 
 }  // namespace vesk::review::theme

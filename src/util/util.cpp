@@ -191,26 +191,24 @@ std::string wrap_map(std::string_view text, std::size_t width,
 
 namespace {
 
-// The characters of Unicode's White_Space property.
+// The characters with the Unicode White_Space property.
 bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+  return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
 }  // namespace
 
-std::string_view trim_end_white_space(std::string_view text) {
+std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
-    // The start of the last character: at most three continuation bytes back.
+    // The start of the last character: back over at most three continuation bytes.
     std::size_t start = end - 1;
-    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::string_view last = text.substr(start, end - start);
-    utf8proc_int32_t c = -1;
-    if (utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(last.data()),
-                         static_cast<utf8proc_ssize_t>(last.size()), &c) != static_cast<utf8proc_ssize_t>(last.size()) ||
-        c < 0 || !is_white_space(static_cast<char32_t>(c)))
-      break;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
+    auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + start);
+    utf8proc_int32_t cp = -1;
+    utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(end - start), &cp);
+    if (n != static_cast<utf8proc_ssize_t>(end - start) || cp < 0 || !is_white_space(static_cast<char32_t>(cp))) break;
     end = start;
   }
   return text.substr(0, end);

@@ -56,8 +56,8 @@ std::string lossy_text(std::string_view text);
 // The display width of `text` in terminal columns.
 std::size_t display_width(std::string_view text);
 
-// `text` without the Unicode white space (line feeds included) at its end. Invalid UTF-8 at
-// the end is kept.
-std::string_view trim_end_white_space(std::string_view text);
+// `text` without the white space at its end: every character with the Unicode White_Space
+// property (line feeds, tabs, no-break and ideographic spaces included).
+std::string_view trim_end(std::string_view text);
 
 }  // namespace vesk::util

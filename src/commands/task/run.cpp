@@ -9,9 +9,9 @@
 #include <pcre2.h>
 
 #include "commands/task/common.hpp"
-#include "inspect/json/json.hpp"
 #include "inspect/log/access.hpp"
 #include "inspect/log/eval_log.hpp"
+#include "inspect/model/content_text.hpp"
 #include "inspect/task/task.hpp"
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
@@ -193,49 +193,17 @@ class Block {
   std::string text_;
 };
 
-std::string content_text(const inspect::model::ContentText& c) { return wrapped_output(c.text); }
-
-std::string content_text(const inspect::model::ContentReasoning& c) {
-  Block b("Reasoning");
-  if (!c.reasoning.empty()) b.line("reasoning", c.redacted ? "[REDACTED]" : c.reasoning);
-  if (c.summary && !c.summary->empty()) b.line("summary", *c.summary);
-  if (c.signature && !c.signature->empty()) b.line("signature", *c.signature);
+// A part's heading and its set fields as key lines; a reasoning line only for a reasoning
+// text (hidden when redacted), summary and signature only when not empty, no redacted flag.
+std::string key_lines(const inspect::model::Content& content) {
+  const bool reasoning = std::holds_alternative<inspect::model::ContentReasoning>(content);
+  const bool redacted = reasoning && std::get<inspect::model::ContentReasoning>(content).redacted;
+  Block b(inspect::model::kind_heading(content));
+  for (const auto& [name, value] : inspect::model::content_fields(content)) {
+    if (!value || (reasoning && (value->empty() || name == "redacted"))) continue;
+    b.line(name, redacted && name == "reasoning" ? "[REDACTED]" : *value);
+  }
   return b.str();
-}
-
-std::string content_text(const inspect::model::ContentImage& c) {
-  return Block("Image").line("image", c.image).line("detail", c.detail).str();
-}
-
-std::string content_text(const inspect::model::ContentAudio& c) {
-  return Block("Audio").line("audio", c.audio).line("format", c.format).str();
-}
-
-std::string content_text(const inspect::model::ContentVideo& c) {
-  return Block("Video").line("video", c.video).line("format", c.format).str();
-}
-
-std::string content_text(const inspect::model::ContentData& c) {
-  Block b("Data");
-  for (const auto& [key, value] : c.data) b.line(key, inspect::json::text(value));
-  return b.str();
-}
-
-std::string content_text(const inspect::model::ContentToolUse& c) {
-  Block b("Tool use");
-  b.line("tool_type", c.tool_type).line("id", c.id).line("name", c.name);
-  if (c.context) b.line("context", *c.context);
-  b.line("arguments", c.arguments).line("result", c.result);
-  if (c.error) b.line("error", *c.error);
-  return b.str();
-}
-
-std::string content_text(const inspect::model::ContentDocument& c) {
-  return Block("Document")
-      .line("document", c.document)
-      .line("filename", c.filename)
-      .line("mime_type", c.mime_type)
-      .str();
 }
 
 }  // namespace
@@ -258,8 +226,8 @@ std::string to_dialog_info(const inspect::scorer::Score& score) {
 }
 
 std::string to_dialog_info(const inspect::model::Content& content) {
-  return std::visit([](const auto& part) { return content_text(part); },
-                    static_cast<const inspect::model::Content::variant&>(content));
+  if (const auto* text = std::get_if<inspect::model::ContentText>(&content)) return wrapped_output(text->text);
+  return key_lines(content);
 }
 
 std::string to_dialog_info(const inspect::model::ModelOutput& output) {

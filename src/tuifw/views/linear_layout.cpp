@@ -115,6 +115,13 @@ FocusResult LinearLayout::move_focus(std::size_t from, bool forward, Direction s
   return std::nullopt;
 }
 
+EventResult LinearLayout::set_focus_index(std::size_t i) {
+  if (i >= children_.size() || i == focus_) return EventResult::ignored();
+  auto lost = children_[focus_].view->on_event(Event::focus_lost());
+  focus_ = i;
+  return lost;
+}
+
 EventResult LinearLayout::on_event(const Event& event) {
   if (children_.empty()) return EventResult::ignored();
   EventResult grab = EventResult::ignored();

@@ -19,6 +19,10 @@ class LinearLayout : public View {
   View* get_child(std::size_t i) { return i < children_.size() ? children_[i].view.get() : nullptr; }
   BoxedView remove_child(std::size_t i);
   std::size_t focus_index() const { return focus_; }
+  // Gives the focus to child `i` without asking it, so that it gets the events even while it
+  // takes no focus of its own (a page that is still empty); the child that had the focus gets
+  // the focus-lost event. An index past the children changes nothing.
+  EventResult set_focus_index(std::size_t i);
 
   void draw(const Printer& printer) const override;
   void layout(Vec2 size) override;

@@ -45,22 +45,6 @@ TEST(FirstLine, Cases) {
   }
 }
 
-TEST(TrimEndWhiteSpace, Cases) {
-  const struct {
-    std::string_view text, trimmed;
-  } cases[] = {
-      {"", ""},
-      {"a \t\r\n\n", "a"},
-      {"  a b  ", "  a b"},
-      {"x\u00a0\u2028\u3000", "x"},       // no-break space, line separator, ideographic space
-      {"x\u200b", "x\u200b"},              // a zero-width space is not white space
-      {"\xe2\x80 ", "\xe2\x80"},          // a cut character before the blank stays
-      {" \n ", ""},
-      {"\u00e9\n", "\u00e9"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(trim_end_white_space(c.text), c.trimmed) << c.text;
-}
-
 TEST(FitPathName, Cases) {
   const std::string p = "/home/user/project/logs/run.json";  // 32 bytes
   const struct {
@@ -153,6 +137,22 @@ TEST(WrapMap, Cases) {
       {"日本語", 3, "[日]\n[本]\n[語]"},
   };
   for (const auto& c : cases) EXPECT_EQ(wrap_map(c.text, c.width, bracket), c.out) << c.text;
+}
+
+TEST(Util, TrimEnd) {
+  const struct {
+    std::string_view text, out;
+  } cases[] = {
+      {"", ""},
+      {"trace\n\n  \t\r\n", "trace"},
+      {"  lead", "  lead"},
+      {"a\u00a0\u3000\u2029", "a"},            // no-break, ideographic and paragraph spaces
+      {"\u00e9\u200b", "\u00e9\u200b"},         // a zero-width space is not white space
+      {"x\xa0", "x\xa0"},                       // a stray continuation byte stays
+      {"\n \n", ""},
+      {"日本 ", "日本"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_end(c.text), c.out) << c.text;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ std::unique_ptr<tui::views::page_layout::PageLayout> error_view(const inspect::e
   auto page = std::make_unique<tui::views::page_layout::PageLayout>();
   page->add_child(common::into_attrs_view({common::attr_option("message", error.message)}));
   page->add_child(tuifw::PaddedView::lrtb(
-      0, 0, 1, 0, util::text_block(std::string(vesk::util::trim_end_white_space(error.traceback)))));
+      0, 0, 1, 0, util::text_block(vesk::util::trim_end(error.traceback))));
   return page;
 }
 
