@@ -1,5 +1,6 @@
 // The dev screen and the debug console: building the dev screen (10,100 sections, on a thread
-// of its own: the time until it is ready), one frame of it at 160 x 50 after a scroll, and
+// of its own: the time until it is ready), one frame of it at 160 x 50 after a scroll and
+// after a section opens or closes, and
 // frames of the console over 10,000 records with a filter in force (after a scroll, after one
 // new record, and after a new filter).
 #include <benchmark/benchmark.h>
@@ -36,6 +37,15 @@ void BM_DevScreenFrameAfterScroll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DevScreenFrameAfterScroll)->Unit(benchmark::kMillisecond);
+
+void BM_DevScreenFrameAfterToggle(benchmark::State& state) {
+  tuifw::Harness h({160, 50});
+  h.root().add_fullscreen_layer(std::make_unique<review::screens::dev::DevScreen>());
+  h.render();
+  h.key(tuifw::Key::Down);  // the focus on the first inner section
+  for (auto _ : state) h.key(tuifw::Key::Enter);  // closes or opens it, then one frame
+}
+BENCHMARK(BM_DevScreenFrameAfterToggle)->Unit(benchmark::kMillisecond);
 
 struct Console {
   tuifw::LogBuffer buffer{10'000};

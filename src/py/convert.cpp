@@ -3,6 +3,8 @@
 
 #include "py/convert.hpp"
 
+#include <cstring>
+
 #include <fmt/format.h>
 #include <utf8proc.h>
 
@@ -39,6 +41,200 @@ std::string text_or_unprintable(PyObject* object, PyObject* s) {
   std::string name = type_short_name(reinterpret_cast<PyObject*>(Py_TYPE(object)));
   if (name.empty()) return "<unprintable object>";
   return fmt::format("<unprintable {} object>", name);
+}
+
+// ---- the interpreter's repr() of plain values, made here --------------------------------------
+//
+// The text of a dict or list of plain values (texts, integers, floats, booleans, None and such
+// dicts and lists) exactly as repr() makes it, without the interpreter's generic machinery: the
+// score and sample metadata of a log hold many such values, and repr() spends most of its time
+// there checking every character of long texts. Any other value inside is passed to repr()
+// itself. When any repr() fails the whole text is given up (the caller then takes the
+// interpreter's own path, which reports the failure as it always does).
+
+void append_hex(std::string& out, char prefix, Py_UCS4 c, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '\\';
+  out += prefix;
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+}
+
+// The one-character escapes of repr() (tab, line feed, carriage return, the quote, backslash) and
+// the \x escape of the other control characters; false for a character written as it is.
+bool append_ascii_escape(std::string& out, Py_UCS4 c, char quote) {
+  if (c == static_cast<Py_UCS4>(quote) || c == '\\') {
+    out += '\\';
+    out += static_cast<char>(c);
+  } else if (c == '\t') {
+    out += "\\t";
+  } else if (c == '\n') {
+    out += "\\n";
+  } else if (c == '\r') {
+    out += "\\r";
+  } else if (c < ' ' || c == 0x7F) {
+    append_hex(out, 'x', c, 2);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// repr() of a str: the quote that needs no escaping when there is one, backslash escapes for the
+// quote, the backslash, tab, line feed and carriage return, \x, \u or \U escapes for the
+// characters that are not printable. An ASCII text is copied in runs between its escapes.
+void append_str_repr(std::string& out, PyObject* str) {
+  const int kind = PyUnicode_KIND(str);
+  const void* data = PyUnicode_DATA(str);
+  const Py_ssize_t n = PyUnicode_GET_LENGTH(str);
+  bool single = false, dbl = false;
+  if (PyUnicode_IS_ASCII(str)) {
+    const char* p = static_cast<const char*>(data);
+    single = std::memchr(p, '\'', static_cast<std::size_t>(n)) != nullptr;
+    dbl = std::memchr(p, '"', static_cast<std::size_t>(n)) != nullptr;
+    const char quote = single && !dbl ? '"' : '\'';
+    out.reserve(out.size() + static_cast<std::size_t>(n) + 2);
+    out += quote;
+    Py_ssize_t run = 0;
+    for (Py_ssize_t i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(p[i]);
+      if (c >= ' ' && c != 0x7F && c != '\\' && c != static_cast<unsigned char>(quote)) continue;
+      out.append(p + run, static_cast<std::size_t>(i - run));
+      append_ascii_escape(out, c, quote);
+      run = i + 1;
+    }
+    out.append(p + run, static_cast<std::size_t>(n - run));
+    out += quote;
+    return;
+  }
+  for (Py_ssize_t i = 0; i < n && !(single && dbl); ++i) {
+    const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+    single |= c == '\'';
+    dbl |= c == '"';
+  }
+  const char quote = single && !dbl ? '"' : '\'';
+  out.reserve(out.size() + static_cast<std::size_t>(n) + 2);
+  out += quote;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+    if (c < 0x80) {
+      if (!append_ascii_escape(out, c, quote)) out += static_cast<char>(c);
+    } else if (Py_UNICODE_ISPRINTABLE(c)) {
+      append_utf8(out, c);
+    } else if (c <= 0xFF) {
+      append_hex(out, 'x', c, 2);
+    } else if (c <= 0xFFFF) {
+      append_hex(out, 'u', c, 4);
+    } else {
+      append_hex(out, 'U', c, 8);
+    }
+  }
+  out += quote;
+}
+
+// Nesting below this depth is left to the interpreter, whose own limit then applies.
+constexpr int kMaxReprDepth = 100;
+
+bool append_repr(std::string& out, PyObject* o, int depth);
+
+// The interpreter's repr() of a value of any other kind, appended; false when it raised (the
+// error is cleared: the caller starts over on the interpreter's path).
+bool append_generic_repr(std::string& out, PyObject* o) {
+  PyObject* r = PyObject_Repr(o);
+  if (!r) {
+    PyErr_Clear();
+    return false;
+  }
+  out += str_text_lossy(r);
+  Py_DECREF(r);
+  return true;
+}
+
+// A dict or list as repr() writes it, with the same guard against containing itself ("{...}",
+// "[...]").
+template <class Each>
+bool append_container(std::string& out, PyObject* o, char open, char close, Each each) {
+  const int entered = Py_ReprEnter(o);
+  if (entered != 0) {
+    if (entered < 0) {
+      PyErr_Clear();
+      return false;
+    }
+    out += open;
+    out += "...";
+    out += close;
+    return true;
+  }
+  out += open;
+  const bool ok = each();
+  out += close;
+  Py_ReprLeave(o);
+  return ok;
+}
+
+bool append_repr(std::string& out, PyObject* o, int depth) {
+  if (depth > kMaxReprDepth) return append_generic_repr(out, o);
+  if (PyUnicode_CheckExact(o)) {
+    append_str_repr(out, o);
+    return true;
+  }
+  if (o == Py_None) {
+    out += "None";
+    return true;
+  }
+  if (o == Py_True || o == Py_False) {
+    out += o == Py_True ? "True" : "False";
+    return true;
+  }
+  if (PyLong_CheckExact(o)) {
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(o, &overflow);
+    if (overflow != 0) return append_generic_repr(out, o);
+    out += fmt::format("{}", v);
+    return true;
+  }
+  if (PyFloat_CheckExact(o)) {
+    char* text = PyOS_double_to_string(PyFloat_AS_DOUBLE(o), 'r', 0, Py_DTSF_ADD_DOT_0, nullptr);
+    if (!text) {
+      PyErr_Clear();
+      return false;
+    }
+    out += text;
+    PyMem_Free(text);
+    return true;
+  }
+  if (PyList_CheckExact(o)) {
+    return append_container(out, o, '[', ']', [&] {
+      // Asked again each step: a repr() of an item may change the list.
+      for (Py_ssize_t i = 0; i < PyList_GET_SIZE(o); ++i) {
+        if (i) out += ", ";
+        PyObject* item = PyList_GET_ITEM(o, i);
+        Py_INCREF(item);
+        const bool ok = append_repr(out, item, depth + 1);
+        Py_DECREF(item);
+        if (!ok) return false;
+      }
+      return true;
+    });
+  }
+  if (PyDict_CheckExact(o)) {
+    return append_container(out, o, '{', '}', [&] {
+      Py_ssize_t pos = 0;
+      PyObject *key, *value;
+      bool first = true;
+      while (PyDict_Next(o, &pos, &key, &value)) {
+        if (!first) out += ", ";
+        first = false;
+        Py_INCREF(key);
+        Py_INCREF(value);
+        const bool ok = append_repr(out, key, depth + 1) && (out += ": ", append_repr(out, value, depth + 1));
+        Py_DECREF(key);
+        Py_DECREF(value);
+        if (!ok) return false;
+      }
+      return true;
+    });
+  }
+  return append_generic_repr(out, o);
 }
 
 Error overflow_error() { return new_error(Exc::OverflowError, "out of range integral type conversion attempted"); }
@@ -81,7 +277,14 @@ std::string str_text_lossy(PyObject* str) {
   return out;
 }
 
-std::string object_text(PyObject* object) { return text_or_unprintable(object, PyObject_Str(object)); }
+std::string object_text(PyObject* object) {
+  // str() of a dict or list is its repr().
+  if (PyDict_CheckExact(object) || PyList_CheckExact(object)) {
+    std::string out;
+    if (append_repr(out, object, 0)) return out;
+  }
+  return text_or_unprintable(object, PyObject_Str(object));
+}
 
 std::string repr_text(PyObject* object) { return text_or_unprintable(object, PyObject_Repr(object)); }
 

@@ -119,6 +119,30 @@ std::string error_text(const Error& error) {
   return error.display();
 }
 
+std::string error_report(const Error& error) {
+  const PyException* e = as_exception(error);
+  if (!e) return error.display();
+  if (!e->value()) return {};
+  LockScope scope;
+  PyObject *saved_type, *saved_value, *saved_tb;
+  PyErr_Fetch(&saved_type, &saved_value, &saved_tb);
+  std::string out;
+  Object module = Object::steal(PyImport_ImportModule("traceback"));
+  Object lines = module ? Object::steal(PyObject_CallMethod(module.get(), "format_exception", "O", e->value()))
+                        : Object();
+  Object empty = Object::steal(PyUnicode_FromString(""));
+  Object joined = (lines && empty) ? Object::steal(PyUnicode_Join(empty.get(), lines.get())) : Object();
+  if (joined) {
+    out = str_text_lossy(joined.get());
+  } else {
+    PyErr_Clear();
+    out = chain_text(error);
+  }
+  PyErr_Restore(saved_type, saved_value, saved_tb);
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 std::string exception_repr(const PyException& exception) {
   if (!exception.value()) return {};
   LockScope scope;

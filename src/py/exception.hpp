@@ -63,6 +63,13 @@ std::vector<std::string> exception_chain(const PyException& exception);
 // exception_text() of a Py error; the display text of any other error.
 std::string error_text(const Error& error);
 
+// The error as text, for showing where the terminal is not the place (the review interface): a
+// Python error in the interpreter's own layout of its display (each traceback, each
+// "{type}: {message}" line, causes first), without trailing line end and without printing
+// anything; any other error's display text. Takes the lock for a Python error. When the
+// interpreter cannot format the exception, its chain of "{type}: {message}" texts stands.
+std::string error_report(const Error& error);
+
 // The interpreter's repr() of the exception and of its type ("ValueError('x')", "<class
 // 'ValueError'>"), and its formatted traceback ("Traceback (most recent call last):\n  File ...")
 // or none when it has no traceback. Each takes the lock.

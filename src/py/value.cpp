@@ -1,10 +1,12 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <datetime.h>
 
 #include "py/value.hpp"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -58,6 +60,42 @@ std::int64_t millis_from_double(double v) {
   return static_cast<std::int64_t>(v);
 }
 
+// The instant of an exact `datetime` read from its fields: the same instant that its isoformat()
+// text gives when parsed, without making and parsing the text (the largest cost of reading a log
+// with many events). None, leaving the object to the text path, for anything else: another type
+// or a subclass (which may format itself), a naive datetime (whose text has no offset and so
+// fails there), or an offset that the text would write with seconds. A failing utcoffset() fails
+// as it would inside isoformat().
+std::optional<Result<EpochMillis>> from_datetime(PyObject* o) {
+  if (!PyDateTimeAPI) {
+    PyDateTime_IMPORT;
+    if (!PyDateTimeAPI) {
+      PyErr_Clear();
+      return std::nullopt;
+    }
+  }
+  if (!PyDateTime_CheckExact(o)) return std::nullopt;
+  PyObject* tzinfo = PyDateTime_DATE_GET_TZINFO(o);
+  if (tzinfo == Py_None) return std::nullopt;
+  std::int64_t offset = 0;
+  if (tzinfo != PyDateTime_TimeZone_UTC) {
+    static const InternedName utcoffset("utcoffset");
+    PyObject* name = utcoffset.get();
+    if (!name) return Result<EpochMillis>(fetch_error());
+    Object delta = Object::steal(PyObject_CallMethodNoArgs(o, name));
+    if (!delta) return Result<EpochMillis>(fetch_error());
+    if (!PyDelta_Check(delta.get())) return std::nullopt;
+    offset = std::int64_t{PyDateTime_DELTA_GET_DAYS(delta.get())} * 86400 + PyDateTime_DELTA_GET_SECONDS(delta.get());
+    if (PyDateTime_DELTA_GET_MICROSECONDS(delta.get()) != 0 || offset % 60 != 0) return std::nullopt;
+  }
+  const auto t = rfc3339::from_fields(
+      PyDateTime_GET_YEAR(o), static_cast<unsigned>(PyDateTime_GET_MONTH(o)), static_cast<unsigned>(PyDateTime_GET_DAY(o)),
+      static_cast<unsigned>(PyDateTime_DATE_GET_HOUR(o)), static_cast<unsigned>(PyDateTime_DATE_GET_MINUTE(o)),
+      static_cast<unsigned>(PyDateTime_DATE_GET_SECOND(o)),
+      static_cast<std::uint32_t>(PyDateTime_DATE_GET_MICROSECOND(o)) * 1000u, offset);
+  return Result<EpochMillis>(EpochMillis(t));
+}
+
 }  // namespace
 
 Result<EpochMillis> EpochMillis::extract(PyObject* o) {
@@ -72,6 +110,8 @@ Result<EpochMillis> EpochMillis::extract(PyObject* o) {
     const std::string_view text = VESK_TRY(to_string_view(o));
     return parse_text(text);
   }
+
+  if (auto read = from_datetime(o)) return std::move(*read);
 
   PyObject* isoformat = PyObject_GetAttrString(o, "isoformat");
   if (!isoformat) {

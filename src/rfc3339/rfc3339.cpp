@@ -140,8 +140,13 @@ std::optional<Timestamp> parse(std::string_view s) {
   }
   if (pos != s.size()) return std::nullopt;
 
+  return from_fields(year, month, day, hour, minute, second, nanos, offset);
+}
+
+Timestamp from_fields(std::int64_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                      unsigned second, std::uint32_t nanos, std::int64_t offset_seconds) {
   const std::int64_t days = days_from_civil(year, month, day);
-  const std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second - offset;
+  const std::int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second - offset_seconds;
   return Timestamp{secs, nanos};
 }
 

@@ -34,6 +34,12 @@ std::int64_t whole_seconds_between(Timestamp a, Timestamp b);
 // A second of 60 is accepted (it rolls into the next minute). The result is in UTC.
 std::optional<Timestamp> parse(std::string_view text);
 
+// The instant of a calendar date and wall-clock time at a UTC offset (local time minus UTC, in
+// seconds). The fields are taken as valid: the caller has checked them (month 1 to 12, a day of
+// that month, hour below 24, minute below 60, second at most 60, nanoseconds below one second).
+Timestamp from_fields(std::int64_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                      unsigned second, std::uint32_t nanos, std::int64_t offset_seconds);
+
 enum class Fraction {
   Auto,     // none when the nanoseconds are zero, else 3, 6 or 9 digits, the fewest that are exact
   Millis,   // always 3 digits

@@ -113,6 +113,11 @@ std::pair<std::string_view, bool> first_line(std::string_view text) {
   return {text.substr(0, nl), true};
 }
 
+std::string_view byte_prefix(std::string_view text, std::size_t n) {
+  if (text.size() <= n || (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) return text;
+  return text.substr(0, n);
+}
+
 std::string fit_path_name(std::string_view path, std::size_t width) {
   if (display_width(path) <= width) return std::string(path);
   if (width == 0) return {};

@@ -22,6 +22,10 @@ std::pair<std::string_view, bool> first_line(std::string_view text);
 // there are line feeds, so "" gives one empty line and "a\n" gives "a" and "".
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// The first `n` bytes of `text` (a short form of an ID); the whole text when it is not longer or
+// when byte `n` falls inside a UTF-8 character.
+std::string_view byte_prefix(std::string_view text, std::size_t n);
+
 // `path` shortened to `width` terminal columns: the whole path when it fits, else its head,
 // "…/" and its last component, else the component alone, else the component cut with "…".
 // Never cuts inside a UTF-8 character; width 0 gives the empty text.

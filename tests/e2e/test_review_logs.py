@@ -141,7 +141,7 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
 
 def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     # Without the companion package on the search path, listing fails with a Python error: the
-    # interpreter writes it to standard error, the screen names the failure.
+    # screen shows it whole, and nothing is written under the interface.
     clean = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
     probe = subprocess.run(["/usr/bin/python3", "-c", "import vesk_inspect"], env=clean, capture_output=True)
     if probe.returncode == 0:
@@ -155,4 +155,4 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     assert "ModuleNotFoundError: No module named 'vesk_inspect'" in screen
     t.keys("q")
     assert t.wait_exit() == 0
-    assert "ModuleNotFoundError" in t.stderr()
+    assert t.stderr() == ""

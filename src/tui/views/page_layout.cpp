@@ -7,12 +7,14 @@ namespace vesk::tui::views::page_layout {
 void PageLayout::add_child(BoxedView view) {
   children_.push_back({std::move(view), {}, {}});
   invalidated_ = true;
+  answers_ = {};
 }
 
 void PageLayout::clear() {
   children_.clear();
   focus_ = 0;
   invalidated_ = true;
+  answers_ = {};
 }
 
 bool PageLayout::needs_relayout() const {
@@ -66,7 +68,9 @@ Vec2 PageLayout::required_size(Vec2 constraint) {
 }
 
 void PageLayout::layout(Vec2 size) {
-  if (laid_out_ == size && !needs_relayout()) return;
+  const bool changed = needs_relayout();
+  if (laid_out_ == size && !changed) return;
+  if (changed) answers_ = {};  // the children may answer differently once laid out
   for (auto& ch : children_) ch.required_size = ch.view->required_size(size);
   std::size_t left = size.y;
   for (auto& ch : children_) {

@@ -263,6 +263,31 @@ TEST_F(CallTest, PyErrorIsPrintedOnceWithItsCauseChain) {
   EXPECT_LT(cast, wrapper);
 }
 
+TEST_F(CallTest, ErrorReportIsTheDisplayAsTextAndPrintsNothing) {
+  run("import io, sys\nsaved_stderr = sys.stderr\nsys.stderr = captured = io.StringIO()\n");
+  auto r = call_function(kModule, "chained", {});
+  ASSERT_FALSE(r.ok());
+  const std::string text = error_report(r.error());
+  auto field = field_error("Score", "answer", new_error(Exc::TypeError, "'NoneType' object cannot be cast as 'str'"));
+  const std::string field_text = error_report(field);
+  run("sys.stderr = saved_stderr\ntext = captured.getvalue()\n");
+  EXPECT_EQ(*to_string(eval("text").get()), "");
+
+  // The interpreter's layout: the cause's traceback and line, the link, the outer ones last.
+  EXPECT_TRUE(text.starts_with("Traceback (most recent call last):\n")) << text;
+  const auto inner = text.find("KeyError: 'inner'");
+  const auto link = text.find("The above exception was the direct cause of the following exception:");
+  ASSERT_NE(inner, std::string::npos) << text;
+  ASSERT_NE(link, std::string::npos) << text;
+  EXPECT_LT(inner, link);
+  EXPECT_TRUE(text.ends_with("ValueError: outer")) << text;
+  EXPECT_EQ(field_text,
+            "TypeError: 'NoneType' object cannot be cast as 'str'\n\n"
+            "The above exception was the direct cause of the following exception:\n\n"
+            "TypeError: failed to extract field Score.answer");
+  EXPECT_EQ(error_report(Error::general("plain")), "plain");
+}
+
 // A companion call that ends Python with SystemExit, as a prompt-driven command ends with it:
 // code 0 is a quiet success, any other code the "Error" closing line and the same error.
 TEST_F(CallTest, SystemExitFromACallEndsAPromptDrivenCommand) {

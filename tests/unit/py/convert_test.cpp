@@ -130,6 +130,38 @@ TEST_F(PyTest, ObjectText) {
   EXPECT_EQ(object_text(eval("unraisable").get()), "[\"RuntimeError('no text')\"]");
 }
 
+// Dicts and lists of plain values have their text made without the interpreter's repr(); it must
+// be the interpreter's text to the byte, and a failure inside must fail as str() does.
+TEST_F(PyTest, ObjectTextOfContainersIsTheInterpretersText) {
+  run("class R:\n    def __repr__(self): return 'R<\\u00e9>'\n"
+      "class Boom:\n    def __repr__(self): raise RuntimeError('boom')\n"
+      "class S(str): pass\n"
+      "cyclic = [1]\ncyclic.append(cyclic)\nself_dict = {}\nself_dict['me'] = self_dict\n"
+      "deep = []\nfor _ in range(150): deep = [deep]\n"
+      "import sys\nunraisable = []\nsys.unraisablehook = lambda u: unraisable.append(repr(u.exc_value))\n");
+  const char* const exprs[] = {
+      "[]", "{}", "[[], {}, [[]]]",
+      "['plain', \"it's\", 'say \"hi\"', 'both \\' and \"', 'back\\\\slash']",
+      "['\\t\\n\\r\\x00\\x1f\\x7f\\x80\\xa0\\xad', '\\u200b\\u2028\\ufeff', '\\U0001f600 \\u00e9\\u4e2d', '\\ud800', '\\U000e0001']",
+      "[0, -1, 2**62, 2**64, -2**70, True, False, None]",
+      "[1.0, -0.0, 0.1, 1e16, 1e-05, 123456789.125, float('inf'), float('-inf'), float('nan'), 1e300]",
+      "{'a': 1, 2: 'b', None: [1.5, {'x': ()}], (1, 2): {3}, 'nested': {'deep': [{'k': 'v'}]}}",
+      "[R(), (1,), (1, 2), S('sub'), b'bytes\\x00']",
+      "cyclic", "self_dict", "deep",
+      "[{'id': 'x', 'content': '\\nYou are comparing\\n\\n[BEGIN DATA]\\n' * 20, 'role': 'user'}]",
+  };
+  for (const char* expr : exprs) {
+    Object o = eval(expr);
+    ASSERT_TRUE(o) << expr;
+    Object expected = Object::steal(PyObject_Str(o.get()));
+    ASSERT_TRUE(expected) << expr;
+    EXPECT_EQ(object_text(o.get()), str_text_lossy(expected.get())) << expr;
+  }
+  EXPECT_EQ(object_text(eval("[1, Boom()]").get()), "<unprintable list object>");
+  EXPECT_EQ(object_text(eval("unraisable").get()), "[\"RuntimeError('boom')\"]");
+  EXPECT_FALSE(PyErr_Occurred());
+}
+
 TEST_F(PyTest, FailureWithoutPendingException) {
   PyErr_Clear();
   EXPECT_EQ(testing::chain(fetch_error()), "SystemError: attempted to fetch exception but none was set");

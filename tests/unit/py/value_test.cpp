@@ -75,6 +75,14 @@ TEST_F(PyTest, EpochMillisReadsNumbersTextsAndDates) {
       {"'2024-05-01t12:00:00.123456789123z'", "2024-05-01T12:00:00.123456789Z"},
       {"dt.datetime(2024, 5, 1, 14, 0, tzinfo=dt.timezone(dt.timedelta(hours=2)))", "2024-05-01T12:00:00Z"},
       {"dt.datetime(2024, 5, 1, 12, 0, 0, 500, tzinfo=dt.timezone.utc)", "2024-05-01T12:00:00.000500Z"},
+      {"dt.datetime(2024, 5, 1, 0, 10, tzinfo=dt.timezone(dt.timedelta(minutes=30)))", "2024-04-30T23:40:00Z"},
+      {"dt.datetime(1, 1, 1, 0, 0, tzinfo=dt.timezone(dt.timedelta(hours=23, minutes=59)))", "0000-12-31T00:01:00Z"},
+      {"dt.datetime(9999, 12, 31, 23, 59, 59, 999999, tzinfo=dt.timezone(-dt.timedelta(minutes=1)))",
+       "+10000-01-01T00:00:59.999999Z"},
+      {"dt.datetime.fromisoformat('2025-05-12T20:28:26.123-04:00')", "2025-05-13T00:28:26.123Z"},
+      // A subclass formats itself.
+      {"type('D', (dt.datetime,), {'isoformat': lambda s: '2000-01-01T00:00:00Z'})(2024, 5, 1, tzinfo=dt.timezone.utc)",
+       "2000-01-01T00:00:00Z"},
       // Failures.
       {"'2024-05-01'", "ValueError: invalid datetime ISO string '2024-05-01'"},
       {"'1000'", "ValueError: invalid datetime ISO string '1000'"},
@@ -82,6 +90,10 @@ TEST_F(PyTest, EpochMillisReadsNumbersTextsAndDates) {
       {"[1, 2]", "TypeError: [1, 2] cannot be converted to EpochMillis"},
       {"None", "TypeError: None cannot be converted to EpochMillis"},
       {"dt.datetime(2024, 5, 1, 14, 0)", "ValueError: invalid datetime ISO string '2024-05-01T14:00:00'"},
+      {"dt.datetime(2024, 5, 1, 14, 0, tzinfo=dt.timezone(dt.timedelta(seconds=30)))",
+       "ValueError: invalid datetime ISO string '2024-05-01T14:00:00+00:00:30'"},
+      {"dt.datetime(2024, 5, 1, 14, 0, tzinfo=type('Tz', (dt.tzinfo,), {'utcoffset': lambda s, d: 1 / 0})())",
+       "ZeroDivisionError: division by zero"},
       {"Iso(5)", "TypeError: 'int' object cannot be cast as 'str'"},
       {"Iso(RuntimeError('clock'))", "RuntimeError: clock"},
   };

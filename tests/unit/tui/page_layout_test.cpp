@@ -165,5 +165,67 @@ TEST(PageLayout, ImportantAreaIsTheFocusedChildsMovedDown) {
   EXPECT_EQ(s.layout.important_area({10, 10}), (Rect{{1, 3}, {2, 3}}));
 }
 
+// A probe that needs a relayout only when told, and counts its draws.
+struct Settled : Probe {
+  bool changed = false;
+  mutable std::size_t draws = 0;
+  using Probe::Probe;
+  bool needs_relayout() const override { return changed; }
+  void layout(Vec2 s) override {
+    Probe::layout(s);
+    changed = false;
+  }
+  void draw(const tuifw::Printer& p) const override {
+    ++draws;
+    Probe::draw(p);
+  }
+};
+
+TEST(PageLayout, AsksItsChildrenAgainOnlyAfterAChange) {
+  PageLayout l;
+  std::vector<Settled*> kids;
+  for (int i = 0; i < 3; ++i) {
+    auto k = std::make_unique<Settled>(Vec2{5, 10});
+    kids.push_back(k.get());
+    l.add_child(std::move(k));
+  }
+  auto asked = [&] {
+    std::size_t n = 0;
+    for (auto* k : kids) n += k->constraints.size();
+    return n;
+  };
+  EXPECT_TRUE(l.needs_relayout());
+  EXPECT_EQ(l.required_size({20, 30}), (Vec2{5, 30}));
+  l.layout({20, 30});
+  EXPECT_FALSE(l.needs_relayout());
+  EXPECT_EQ(l.required_size({20, 30}), (Vec2{5, 30}));
+  EXPECT_EQ(l.required_size({18, 30}), (Vec2{5, 30}));
+  const std::size_t settled = asked();
+  // The last two constraints are answered from memory, and the same layout is not done again.
+  EXPECT_EQ(l.required_size({20, 30}), (Vec2{5, 30}));
+  EXPECT_EQ(l.required_size({18, 30}), (Vec2{5, 30}));
+  l.layout({20, 30});
+  EXPECT_EQ(asked(), settled);
+
+  kids[1]->changed = true;  // a child that changed makes the layout ask them all again
+  kids[1]->want = {5, 4};
+  EXPECT_TRUE(l.needs_relayout());
+  EXPECT_EQ(l.required_size({20, 30}), (Vec2{5, 24}));
+  l.layout({20, 30});
+  EXPECT_EQ(kids[2]->laid_out, (Vec2{20, 10}));
+  l.add_child(std::make_unique<Settled>(Vec2{5, 1}));
+  EXPECT_TRUE(l.needs_relayout());
+  l.layout({20, 30});
+  EXPECT_EQ(l.required_size({20, 30}), (Vec2{5, 25}));
+
+  // Only the children in view are drawn: rows 11 and 12 show the second child alone.
+  tuifw::Grid g({20, 2});
+  for (auto* k : kids) k->draws = 0;
+  l.draw(tuifw::Printer(g, tuifw::Theme{}).content_offset({0, 11}).inner_size({20, 30}));
+  EXPECT_EQ(kids[0]->draws, 0u);
+  EXPECT_EQ(kids[1]->draws, 1u);
+  EXPECT_EQ(kids[2]->draws, 0u);
+}
+
 }  // namespace
 }  // namespace vesk::tui::views::page_layout

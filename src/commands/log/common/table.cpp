@@ -1,6 +1,7 @@
 #include "commands/log/common/table.hpp"
 
 #include "term/style.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::log::common {
 
@@ -16,12 +17,7 @@ std::optional<term::Style> status_style(std::string_view status) {
 
 }  // namespace
 
-std::string short_log_id(std::string_view log_id) {
-  if (log_id.size() <= 6) return std::string(log_id);
-  auto seventh = static_cast<unsigned char>(log_id[6]);
-  if ((seventh & 0xC0) == 0x80) return std::string(log_id);
-  return std::string(log_id.substr(0, 6));
-}
+std::string short_log_id(std::string_view log_id) { return std::string(util::byte_prefix(log_id, 6)); }
 
 std::string run_type(const std::optional<std::vector<std::string>>& tags) {
   if (!tags) return {};

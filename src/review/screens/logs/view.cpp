@@ -89,17 +89,17 @@ void LogsView::refresh_items() {
           if (header.ok()) {
             logs.push_back(std::move(header).value());
           } else {
-            LOG_ERROR("Reading {}: {}", info.name, header.error().display());
+            LOG_ERROR("Reading {}: {}", info.name, py::error_report(header.error()));
           }
         }
       }
     }
   }
   if (failure) {
-    // A Python error has no text of its own: the interpreter prints it to standard error, which
-    // the interface paints over at once. The page names the exception so the user can read it.
-    std::string text = failure->display();
-    if (text.empty()) text = py::error_text(*failure);
+    // Nothing may reach the terminal under the interface: the error is made into text once, shown
+    // on the error page and kept in the log buffer.
+    const std::string text = py::error_report(*failure);
+    LOG_ERROR("Error loading logs: {}", text);
     error_->set_content(tuifw::StyledString("Error loading logs: " + text));
     pages_.set_active_screen(error_page_);
     return;
@@ -141,13 +141,6 @@ std::weak_ordering absent_first(const std::optional<T>& a, const std::optional<T
   return cmp(*a, *b);
 }
 
-// The first four bytes of a task id, or the whole id when it is shorter or byte four is
-// inside a character.
-std::string short_id(const std::string& id) {
-  if (id.size() <= 4 || (static_cast<unsigned char>(id[4]) & 0xC0) == 0x80) return id;
-  return id.substr(0, 4);
-}
-
 std::string score_text(const EvalLog& log) {
   if (!log.results) return {};
   const auto accuracy = inspect::log::first_accuracy(*log.results);
@@ -185,7 +178,7 @@ std::weak_ordering TableColExt<EvalLog, Col>::cmp(Col col, const EvalLog& a, con
 
 StyledString TableColExt<EvalLog, Col>::fmt(Col col, const EvalLog& log) {
   switch (col) {
-    case Col::Id: return StyledString::styled(short_id(log.eval.task_id), Effect::Dim);
+    case Col::Id: return StyledString::styled(std::string(util::byte_prefix(log.eval.task_id, 4)), Effect::Dim);
     case Col::Task:
       return StyledString::styled(log.eval.task, ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Yellow))));
     case Col::Type: return screens::common::StyledEvalLog::styled_run_type(log);
