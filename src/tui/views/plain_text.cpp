@@ -1,5 +1,7 @@
 #include "tui/views/plain_text.hpp"
 
+#include <algorithm>
+
 #include "tuifw/text.hpp"
 
 namespace vesk::tui::views::plain_text {
@@ -37,7 +39,10 @@ Vec2 PlainTextView::required_size(Vec2 constraint) {
 void PlainTextView::draw(const tuifw::Printer& printer) const {
   if (wrap_ && !wrapped_) return;  // never asked for its size: nothing to show yet
   const auto& rows = wrap_ ? *wrapped_ : lines_;
-  for (std::size_t i = 0; i < rows.size(); ++i) printer.print({0, i}, rows[i]);
+  // Only the rows that reach the visible area are drawn.
+  const std::size_t top = printer.content_offset().y;
+  const std::size_t end = std::min(rows.size(), top + printer.output_size().y);
+  for (std::size_t i = top; i < end; ++i) printer.print({0, i}, rows[i]);
 }
 
 }  // namespace vesk::tui::views::plain_text

@@ -33,8 +33,9 @@ class TextView : public View {
   bool wrap_ = true;
   Style style_;
   bool invalidated_ = true;
-  // The rows wrapped at cached_width_.
+  // The rows wrapped at cached_width_, and the widest of them.
   std::vector<StyledLine> rows_;
+  std::size_t rows_width_ = 0;
   std::size_t cached_width_ = static_cast<std::size_t>(-1);
   bool cache_valid_ = false;
 };
