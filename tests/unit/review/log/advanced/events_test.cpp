@@ -6,12 +6,15 @@
 #include "review/screens/log/advanced/events.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "inspect/log/access.hpp"
+#include "py/py.hpp"
 #include "review/screens/log/advanced/event.hpp"
 #include "review/theme.hpp"
 #include "rfc3339/rfc3339.hpp"
@@ -118,6 +121,41 @@ TEST(EventsView, BaseAttributesAndOneOffsetForEveryTime) {
   for (const auto& line : transcript(events, true))
     if (line.rfind("   timestamp ", 0) == 0) stamps.push_back(line.substr(line.size() - 6));
   EXPECT_EQ(stamps, (std::vector<std::string>{offset, offset}));
+}
+
+// ---- real logs ----------------------------------------------------------------------------
+
+// Every sample's transcript of every shared fixture log, every section open, stays within the
+// width it is drawn at.
+TEST(EventsView, EveryFixtureTranscriptFitsItsWidth) {
+  namespace fs = std::filesystem;
+  const fs::path fixtures = test_support::env("VESK_FIXTURES");
+  if (fixtures.empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  ASSERT_TRUE(py::start().ok());
+  std::size_t samples = 0, sections = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".json" && ext != ".eval")) continue;
+    SCOPED_TRACE(entry.path().string());
+    Result<inspect::log::EvalLog> log = [&] {
+      py::LockScope lock;
+      return inspect::log::read_log(entry.path().string());
+    }();
+    ASSERT_TRUE(log.ok()) << log.error().display();
+    for (const auto& sample : log->samples.value_or(std::vector<inspect::log::EvalSample>{})) {
+      ++samples;
+      auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(sample.events)), sample.attachments);
+      sections += expand_all(*view);
+      for (const tuifw::Vec2 size : {tuifw::Vec2{80, 24}, tuifw::Vec2{200, 60}}) {
+        EXPECT_LE(view->required_size({size.x, 1'000'000}).x, size.x);
+        const auto whole = draw_whole(*view, size.x);
+        EXPECT_EQ(whole.size().x, size.x);
+        tuifw::draw_view(*view, size);
+      }
+    }
+  }
+  EXPECT_GT(samples, 0u);
+  EXPECT_GT(sections, samples);
 }
 
 }  // namespace
