@@ -129,7 +129,13 @@ std::unique_ptr<tui::views::page_layout::PageLayout> transcript() {
 
 void BM_BuildTranscript(benchmark::State& state) {
   events();
-  for (auto _ : state) benchmark::DoNotOptimize(transcript());
+  for (auto _ : state) {
+    auto built = transcript();
+    benchmark::DoNotOptimize(built.get());
+    state.PauseTiming();  // dropping the tree is not part of building it
+    built.reset();
+    state.ResumeTiming();
+  }
 }
 BENCHMARK(BM_BuildTranscript)->Unit(benchmark::kMillisecond);
 
