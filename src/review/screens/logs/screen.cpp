@@ -107,14 +107,14 @@ LogsScreen::LogsScreen(const std::string& log_dir) {
   stack_ = tuifw::ResizedView::full_width(std::move(stack));
 }
 
-tuifw::LinearLayout& LogsScreen::layout() const {
+tuifw::LinearLayout& LogsScreen::stack_layout() const {
   auto* l = dynamic_cast<tuifw::LinearLayout*>(&stack_->get());
   if (!l) tuifw::fatal("the logs screen's stack is not a linear layout");
   return *l;
 }
 
 LogsView& LogsScreen::logs_view() {
-  auto* r = dynamic_cast<tuifw::ResizedView*>(layout().get_child(logs_view_index_));
+  auto* r = dynamic_cast<tuifw::ResizedView*>(stack_layout().get_child(logs_view_index_));
   auto* v = r ? dynamic_cast<LogsView*>(&r->get()) : nullptr;
   if (!v) tuifw::fatal("the logs screen has no logs view");
   return *v;
@@ -123,7 +123,7 @@ LogsView& LogsScreen::logs_view() {
 const LogsView& LogsScreen::logs_view() const { return const_cast<LogsScreen*>(this)->logs_view(); }
 
 components::footer::Footer& LogsScreen::footer() {
-  auto* r = dynamic_cast<tuifw::ResizedView*>(layout().get_child(footer_index_));
+  auto* r = dynamic_cast<tuifw::ResizedView*>(stack_layout().get_child(footer_index_));
   auto* f = r ? dynamic_cast<components::footer::Footer*>(&r->get()) : nullptr;
   if (!f) tuifw::fatal("the logs screen has no footer");
   return *f;

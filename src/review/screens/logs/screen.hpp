@@ -51,7 +51,7 @@ class LogsScreen : public tuifw::ViewWrapper {
   const tuifw::View& inner() const override { return *stack_; }
 
  private:
-  tuifw::LinearLayout& layout() const;
+  tuifw::LinearLayout& stack_layout() const;
 
   std::unique_ptr<tuifw::ResizedView> stack_;
   std::size_t logs_view_index_ = 1;
