@@ -24,6 +24,13 @@ constexpr tuifw::Style text_block() {
                                tuifw::Color::dark(tuifw::BaseColor::Black));
 }
 
+// The preview of an entry beside its name in a section header: dim and italic.
+constexpr tuifw::Style preview() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
+// An error's text: dark red (a direct colour), background inherited.
+constexpr tuifw::Style error_text() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red)));
+}
+
 // ---- the sample page ---------------------------------------------------------------------------
 
 // "Correct" (light cyan) and "Incorrect" (dark red).

@@ -1,5 +1,7 @@
 #include "rfc3339/rfc3339.hpp"
 
+#include <ctime>
+
 #include <fmt/format.h>
 
 namespace vesk::rfc3339 {
@@ -148,7 +150,10 @@ Timestamp from_fields(std::int64_t year, unsigned month, unsigned day, unsigned 
   return Timestamp{secs, nanos};
 }
 
-std::string format(Timestamp t, Fraction fraction) {
+namespace {
+
+// The date, "T", the time and the fraction, without a zone.
+std::string format_local_part(Timestamp t, Fraction fraction) {
   const std::int64_t days = floor_div(t.seconds, 86400);
   const std::int64_t sod = t.seconds - days * 86400;
   const Civil c = civil_from_days(days);
@@ -177,8 +182,30 @@ std::string format(Timestamp t, Fraction fraction) {
       }
       break;
   }
-  out += 'Z';
   return out;
+}
+
+}  // namespace
+
+std::string format(Timestamp t, Fraction fraction) { return format_local_part(t, fraction) + 'Z'; }
+
+std::string format_with_offset(Timestamp t, std::int32_t offset_seconds, Fraction fraction) {
+  // Offsets are whole minutes; seconds of an odd historical offset are dropped from the text
+  // and from the shift alike, so the text always reads back as the same instant to the minute.
+  const std::int64_t minutes = offset_seconds / 60;
+  Timestamp shifted = t;
+  shifted.seconds += minutes * 60;
+  const std::int64_t m = minutes < 0 ? -minutes : minutes;
+  return format_local_part(shifted, fraction) +
+         fmt::format("{}{:02}:{:02}", minutes < 0 ? '-' : '+', m / 60, m % 60);
+}
+
+std::int32_t local_offset_now() {
+  const std::time_t now = std::time(nullptr);
+  ::tzset();  // localtime_r need not look at TZ again by itself
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return static_cast<std::int32_t>(local.tm_gmtoff);
 }
 
 }  // namespace vesk::rfc3339

@@ -50,4 +50,12 @@ enum class Fraction {
 // digits ("-0001", "+10000").
 std::string format(Timestamp t, Fraction fraction = Fraction::Auto);
 
+// "YYYY-MM-DDTHH:MM:SS[.fff]+HH:MM": the instant as read at `offset_seconds` east of UTC (whole
+// minutes; an offset of zero is written "+00:00", never "Z").
+std::string format_with_offset(Timestamp t, std::int32_t offset_seconds, Fraction fraction = Fraction::Auto);
+
+// The offset, in seconds east of UTC, that the local time zone has at this moment (0 when the
+// zone cannot be read). A view calls it once and shows all its times with that one offset.
+std::int32_t local_offset_now();
+
 }  // namespace vesk::rfc3339

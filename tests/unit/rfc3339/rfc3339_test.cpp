@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace vesk::rfc3339 {
 namespace {
 
@@ -60,6 +62,22 @@ TEST(Rfc3339, FormatFractionsAndYears) {
   // Years outside 0 to 9999 carry a sign and at least four digits.
   EXPECT_EQ(format({parse("0000-01-01T00:00:00Z")->seconds - 1, 0}), "-0001-12-31T23:59:59Z");
   EXPECT_EQ(format({253402300800, 0}), "+10000-01-01T00:00:00Z");
+}
+
+TEST(Rfc3339, FormatWithOffset) {
+  const Timestamp t{1714564803, 250'000'000};  // 2024-05-01T12:00:03.250Z
+  EXPECT_EQ(format_with_offset(t, 0), "2024-05-01T12:00:03.250+00:00");
+  EXPECT_EQ(format_with_offset(t, -13 * 3600), "2024-04-30T23:00:03.250-13:00");
+  EXPECT_EQ(format_with_offset({1714564803, 0}, 5 * 3600 + 1800), "2024-05-01T17:30:03+05:30");
+  EXPECT_EQ(format_with_offset({1714564803, 1000}, -(3600 + 1800)), "2024-05-01T10:30:03.000001-01:30");
+
+  {
+    test_support::ScopedEnv utc("TZ", "UTC");
+    EXPECT_EQ(local_offset_now(), 0);
+    test_support::ScopedEnv india("TZ", "<+0530>-5:30");
+    EXPECT_EQ(local_offset_now(), 5 * 3600 + 1800);
+  }
+  local_offset_now();  // the process's own zone again
 }
 
 TEST(Rfc3339, MillisAndDifferences) {

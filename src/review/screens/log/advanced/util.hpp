@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "py/convert.hpp"
+#include "review/screens/common/attrs.hpp"
 #include "tui/views/page_layout.hpp"
 #include "tuifw/view.hpp"
 #include "tuifw/views/misc.hpp"
@@ -34,6 +35,13 @@ std::unique_ptr<tui::views::page_layout::PageLayout> view_or_none(const std::opt
     page->add_child(none_view());
   }
   return page;
+}
+
+// The text form of a value marked "text or empty": its text when present, else the empty text
+// (so the attribute line shows the name and a blank).
+template <class T>
+std::string text_or_empty(const std::optional<T>& value) {
+  return value ? common::text_form(*value) : std::string();
 }
 
 // A free text: wrapped plain text (split at line feeds) on a dark-white-on-black area.

@@ -1,0 +1,94 @@
+// The advanced page for every sample of every shared fixture log, every section expanded,
+// drawn at two terminal sizes without leaving its area.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "inspect/log/access.hpp"
+#include "render.hpp"
+#include "review/screens/log/advanced/view.hpp"
+#include "review/theme.hpp"
+#include "test_support.hpp"
+#include "../../../py/py_fixture.hpp"
+
+namespace vesk::review::screens::log::advanced {
+namespace {
+
+namespace fs = std::filesystem;
+using py::testing::chain;
+using py::testing::PyTest;
+using tuifw::Vec2;
+
+std::vector<fs::path> fixture_logs() {
+  std::vector<fs::path> out;
+  const fs::path root = test_support::env("VESK_FIXTURES");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".json" || ext == ".eval")) out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Draws `view` at `size` one cell in from the edges of a larger grid, and answers whether
+// anything was drawn on that one-cell frame.
+bool draws_outside(tuifw::View& view, Vec2 size) {
+  tuifw::Grid grid(size + Vec2{2, 2});
+  const tuifw::Theme theme = theme::theme();
+  view.required_size(size);
+  view.layout(size);
+  view.draw(tuifw::Printer(grid, theme).offset({1, 1}).cropped(size));
+  const tuifw::Grid fresh({1, 1});
+  const tuifw::Cell& blank = fresh.at({0, 0});
+  const tuifw::CellStyle plain = blank.style;
+  for (std::size_t x = 0; x < size.x + 2; ++x)
+    for (std::size_t y : {std::size_t{0}, size.y + 1})
+      if (grid.at({x, y}).text != blank.text || !(grid.at({x, y}).style == plain)) return true;
+  for (std::size_t y = 0; y < size.y + 2; ++y)
+    for (std::size_t x : {std::size_t{0}, size.x + 1})
+      if (grid.at({x, y}).text != blank.text || !(grid.at({x, y}).style == plain)) return true;
+  return false;
+}
+
+TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
+  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  std::size_t pages = 0;
+  for (const auto& path : fixture_logs()) {
+    SCOPED_TRACE(path.string());
+    auto log = inspect::log::read_log(path.string());
+    ASSERT_TRUE(log.ok()) << chain(log.error());
+    const std::size_t samples = log->samples ? log->samples->size() : 0;
+    for (std::size_t i = 0; i < std::max<std::size_t>(samples, 1); ++i) {
+      std::optional<std::size_t> index;
+      if (samples > 0) index = i;
+      view::AdvancedView page;
+      page.set_log_sample(*log, index);
+      const std::size_t sections = testing::expand_all(page);
+      EXPECT_GE(sections, samples > 0 ? 12u : 4u);
+      for (Vec2 size : {Vec2{80, 24}, Vec2{200, 60}}) {
+        SCOPED_TRACE(size.x);
+        // The whole page, then the scrolling view at its top, middle and end.
+        const std::size_t height = page.page_layout().required_size({size.x, 1'000'000}).y;
+        EXPECT_FALSE(draws_outside(page.page_layout(), {size.x, height}));
+        EXPECT_FALSE(draws_outside(page, size));
+        auto& core = page.scroll_view().core();
+        for (std::size_t y : {height / 2, height}) {
+          core.set_offset({0, std::min(y, core.max_offset().y)});
+          EXPECT_FALSE(draws_outside(page, size));
+        }
+        if (index) {
+          const std::string text = tuifw::grid_text(testing::draw_whole(page.page_layout(), size.x));
+          EXPECT_NE(text.find("Active sample "), std::string::npos);
+          EXPECT_NE(text.find("▼ Events"), std::string::npos);
+        }
+      }
+      ++pages;
+    }
+  }
+  EXPECT_GE(pages, 20u);
+}
+
+}  // namespace
+}  // namespace vesk::review::screens::log::advanced
