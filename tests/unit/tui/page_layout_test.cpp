@@ -67,6 +67,21 @@ TEST(PageLayout, GivesFullWidthAndAskedHeightsFromTheTop) {
   }
 }
 
+TEST(PageLayout, DrawsOnlyTheChildrenThatReachTheVisibleArea) {
+  Stack s({{3, true}, {3, true}, {3, true}, {3, true}, {3, true}, {3, true}});
+  for (std::size_t i = 0; i < s.kids.size(); ++i) s.kids[i]->label = std::to_string(i);
+  s.layout.required_size({3, 18});
+  s.layout.layout({3, 18});
+  // View rows 4 to 9 are visible: the second half of child 1, child 2 and the first of child 3.
+  tuifw::Grid grid({3, 6});
+  const auto theme = tuifw::Theme::terminal_default();
+  s.layout.draw(tuifw::Printer(grid, theme).inner_size({3, 18}).content_offset({0, 4}));
+  EXPECT_EQ(tuifw::grid_text(grid), "\n\n2\n\n\n3");
+  std::vector<std::size_t> draws;
+  for (auto* k : s.kids) draws.push_back(k->draws);
+  EXPECT_EQ(draws, (std::vector<std::size_t>{0, 1, 1, 1, 0, 0}));
+}
+
 TEST(PageLayout, MouseFocusGrab) {
   struct Case {
     const char* name;

@@ -22,11 +22,13 @@ struct Probe : tuifw::View {
   std::size_t focus_lost = 0;
   std::optional<tuifw::Rect> important;  // default: the whole area
   mutable bool drawn_focused = false;
+  mutable std::size_t draws = 0;
 
   explicit Probe(tuifw::Vec2 w = {1, 1}, bool f = true) : want(w), focusable(f) {}
 
   void draw(const tuifw::Printer& p) const override {
     drawn_focused = p.is_focused();
+    ++draws;
     if (!label.empty()) p.print({0, 0}, label);
   }
   void layout(tuifw::Vec2 s) override { laid_out = s; }

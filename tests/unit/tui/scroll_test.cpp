@@ -249,6 +249,19 @@ TEST(ScrollCore, SizeCacheAcceptance) {
   EXPECT_FALSE(c.needs_relayout());
   c.set_scroll_x(true);
   EXPECT_TRUE(c.needs_relayout());
+
+  // Content that needs no relayout, at a size the cache accepts, is neither measured nor
+  // laid out again; once it needs one, it is.
+  Core settled;
+  raw::layout(settled, {10, 10}, false, p);
+  p.laid_out = {999, 999};
+  p.constraints.clear();
+  raw::layout(settled, {10, 10}, false, p);
+  EXPECT_EQ(p.laid_out, (Vec2{999, 999}));
+  EXPECT_TRUE(p.constraints.empty());
+  raw::layout(settled, {10, 10}, true, p);
+  EXPECT_EQ(p.laid_out, (Vec2{10, 3}));
+  EXPECT_FALSE(p.constraints.empty());
 }
 
 }  // namespace

@@ -49,7 +49,9 @@ Vec2 required_size(Core& core, Vec2 c, bool needs_relayout, tuifw::View& content
 
 void layout(Core& core, Vec2 size, bool needs_relayout, tuifw::View& content) {
   Sizes s;
-  if (!needs_relayout && core.size_cache() && core.size_cache()->accepts(size)) {
+  // Nothing changed and the size is served from the cache: the content keeps its layout.
+  const bool settled = !needs_relayout && core.size_cache() && core.size_cache()->accepts(size);
+  if (settled) {
     const auto& cache = *core.size_cache();
     s = {core.inner_size(), {cache.x.value, cache.y.value}, {cache.x.scrolling, cache.y.scrolling}};
   } else {
@@ -60,7 +62,7 @@ void layout(Core& core, Vec2 size, bool needs_relayout, tuifw::View& content) {
                 s.scrolling.x ? sub(s.outer.y, gap.y + 1) : s.outer.y};
   core::SizeCache cache{{s.outer.x, s.outer.x >= size.x, s.scrolling.x}, {s.outer.y, s.outer.y >= size.y, s.scrolling.y}};
   core.set_layout(s.content, viewport, cache);
-  content.layout(s.content);
+  if (!settled) content.layout(s.content);
   Vec2 o = Vec2::min(core.offset(), core.max_offset());
   switch (core.follow_mode()) {
     case core::FollowMode::Top: o.y = 0; break;

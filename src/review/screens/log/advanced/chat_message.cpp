@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debug/debug.hpp"
+#include "inspect/model/content_text.hpp"
 #include "review/screens/common/attrs.hpp"
 #include "review/screens/log/advanced/json.hpp"
 #include "review/screens/log/advanced/util.hpp"
@@ -67,57 +68,48 @@ bool is_empty(const inspect::model::ChatMessageContent& content) {
   return std::get<std::vector<inspect::model::Content>>(content).empty();
 }
 
-// ---- content parts: one heading and one body per kind -----------------------------------
+// ---- content parts: the kind's heading above one body per kind ---------------------------
 
-std::string_view heading(const inspect::model::ContentText&) { return "Text"; }
-std::string_view heading(const inspect::model::ContentReasoning&) { return "Reasoning"; }
-std::string_view heading(const inspect::model::ContentImage&) { return "Image"; }
-std::string_view heading(const inspect::model::ContentAudio&) { return "Audio"; }
-std::string_view heading(const inspect::model::ContentVideo&) { return "Video"; }
-std::string_view heading(const inspect::model::ContentData&) { return "Data"; }
-std::string_view heading(const inspect::model::ContentToolUse&) { return "Tool use"; }
-std::string_view heading(const inspect::model::ContentDocument&) { return "Document"; }
+using inspect::model::Content;
 
-tuifw::BoxedView part_body(const inspect::model::ContentText& p, const py::Map<std::string>& attachments) {
+// The part's fields as attribute lines.
+tuifw::BoxedView fields_view(const Content& part) {
+  Lines lines;
+  for (auto& field : inspect::model::content_fields(part))
+    lines.push_back(attr_option(field.name, std::move(field.value)));
+  return common::into_attrs_view(std::move(lines));
+}
+
+tuifw::BoxedView part_body(const inspect::model::ContentText& p, const Content&, const util::Attachments& attachments) {
   return util::text_block(util::resolve_attachment(p.text, attachments));
 }
-tuifw::BoxedView part_body(const inspect::model::ContentReasoning& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{attr_option("reasoning", p.reasoning), attr_option("summary", p.summary),
-                                       attr_option("signature", p.signature),
-                                       attr_option("redacted", p.redacted)});
-}
-tuifw::BoxedView part_body(const inspect::model::ContentImage& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{attr_option("image", p.image), attr_option("detail", p.detail)});
-}
-tuifw::BoxedView part_body(const inspect::model::ContentAudio& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{attr_option("audio", p.audio), attr_option("format", p.format)});
-}
-tuifw::BoxedView part_body(const inspect::model::ContentVideo& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{attr_option("video", p.video), attr_option("format", p.format)});
-}
-tuifw::BoxedView part_body(const inspect::model::ContentData& p, const py::Map<std::string>& attachments) {
+tuifw::BoxedView part_body(const inspect::model::ContentData& p, const Content&, const util::Attachments& attachments) {
   return json::json_map_view(p.data, attachments);
 }
-tuifw::BoxedView part_body(const inspect::model::ContentToolUse& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{
-      attr_option("tool_type", p.tool_type), attr_option("id", p.id), attr_option("name", p.name),
-      attr_option("context", p.context), attr_option("arguments", p.arguments),
-      attr_option("result", p.result), attr_option("error", p.error)});
+// Only texts are resolved: the references of the other kinds are shown as stored.
+tuifw::BoxedView part_body(const inspect::model::ContentReasoning&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
 }
-tuifw::BoxedView part_body(const inspect::model::ContentDocument& p, const py::Map<std::string>&) {
-  return common::into_attrs_view(Lines{attr_option("document", p.document),
-                                       attr_option("filename", p.filename),
-                                       attr_option("mime_type", p.mime_type)});
+tuifw::BoxedView part_body(const inspect::model::ContentImage&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
+}
+tuifw::BoxedView part_body(const inspect::model::ContentAudio&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
+}
+tuifw::BoxedView part_body(const inspect::model::ContentVideo&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
+}
+tuifw::BoxedView part_body(const inspect::model::ContentToolUse&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
+}
+tuifw::BoxedView part_body(const inspect::model::ContentDocument&, const Content& part, const util::Attachments&) {
+  return fields_view(part);
 }
 
 std::unique_ptr<PageLayout> part_page(const inspect::model::Content& part, const py::Map<std::string>& attachments) {
   auto page = std::make_unique<PageLayout>();
-  std::visit(
-      [&](const auto& p) {
-        page->add_child(util::dim_heading(heading(p)));
-        page->add_child(part_body(p, attachments));
-      },
-      part);
+  page->add_child(util::dim_heading(inspect::model::kind_heading(part)));
+  page->add_child(std::visit([&](const auto& p) { return part_body(p, part, attachments); }, part));
   return page;
 }
 

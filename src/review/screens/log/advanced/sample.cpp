@@ -8,6 +8,7 @@
 #include "inspect/event/tree.hpp"
 #include "review/screens/common/attrs.hpp"
 #include "review/screens/log/advanced/chat_message.hpp"
+#include "review/screens/log/advanced/events.hpp"
 #include "review/screens/log/advanced/input.hpp"
 #include "review/screens/log/advanced/output.hpp"
 #include "review/screens/log/advanced/section.hpp"
@@ -15,14 +16,6 @@
 #include "review/screens/log/advanced/util.hpp"
 #include "review/theme.hpp"
 #include "tuifw/views/text_view.hpp"
-
-// EVENTS-STUB: until the event transcript lands, the Events section holds an empty page.
-namespace vesk::review::screens::log::advanced::sample {
-inline std::unique_ptr<tui::views::page_layout::PageLayout> events_view(inspect::event::NodeIter,
-                                                                        const py::Map<std::string>&) {
-  return std::make_unique<tui::views::page_layout::PageLayout>();
-}
-}  // namespace vesk::review::screens::log::advanced::sample
 
 namespace vesk::review::screens::log::advanced::sample {
 namespace {

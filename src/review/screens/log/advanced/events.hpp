@@ -1,0 +1,19 @@
+// A sample's transcript as a tree of collapsed sections: one per span, titled with the span's
+// name and holding the span's own transcript, and one per other event, titled with its kind word
+// and holding the event's body. Built whole at once; the sections own copies of all they show.
+#pragma once
+
+#include <memory>
+
+#include "inspect/event/tree.hpp"
+#include "review/screens/log/advanced/event.hpp"
+#include "tui/views/page_layout.hpp"
+
+namespace vesk::review::screens::log::advanced::sample {
+
+// One section per node of the walk, in its order; "None" (dim, italic) when it yields none.
+// Every time in the tree is shown at the local UTC offset taken once, when this is called.
+std::unique_ptr<tui::views::page_layout::PageLayout> events_view(inspect::event::NodeIter nodes,
+                                                                 const event::Attachments& attachments);
+
+}  // namespace vesk::review::screens::log::advanced::sample
