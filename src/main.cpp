@@ -1,6 +1,7 @@
 // The entry point: parse the command line, set up logging, the prompt theme, the
 // environment, the configuration and the active profile, run the chosen command, and turn
 // its result into the exit status.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -12,6 +13,7 @@
 #include "logger/logger.hpp"
 #include "profile/profile.hpp"
 #include "theme/theme.hpp"
+#include "util/util.hpp"
 
 namespace vesk {
 
@@ -26,8 +28,7 @@ error::Status dispatch(cli::Cmd cmd, const config::Config& config) {
     error::Status operator()(c::endpoint::Args& a) const { return c::endpoint::main(a.cmd); }
     error::Status operator()(c::task::eval::Args& a) const { return c::task::eval::main(std::move(a)); }
     error::Status operator()(cli::InitArgs&) const {
-      std::fputs("TODO init a project\n", stdout);
-      return {};
+      return util::write_stdout("TODO init a project\n");
     }
     error::Status operator()(c::log::list::Args& a) const { return c::log::list::main(std::move(a)); }
     error::Status operator()(c::log::Args& a) const { return c::log::main(std::move(a)); }
@@ -36,8 +37,7 @@ error::Status dispatch(cli::Cmd cmd, const config::Config& config) {
     error::Status operator()(c::task::run::Args& a) const { return c::task::run::main(std::move(a)); }
     error::Status operator()(c::status::Args& a) const { return c::status::main(std::move(a), config); }
     error::Status operator()(cli::ServeArgs& a) const {
-      std::fputs(("TODO: serve tasks " + debug::compact(a) + "\n").c_str(), stdout);
-      return {};
+      return util::write_stdout("TODO: serve tasks " + debug::compact(a) + "\n");
     }
     error::Status operator()(c::task::Args& a) const { return c::task::main(std::move(a)); }
   };
@@ -55,19 +55,33 @@ error::Status run(cli::Args args) {
   return dispatch(std::move(args.cmd), config);
 }
 
+// Standard output as the process leaves it: whatever was written through it (help, version,
+// prompts, tables) must have reached it, else the run failed.
+error::Status stdout_written() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+  return Error::from_errno(errno ? errno : EIO);
+}
+
+// The exit status of a run; its error's text goes to standard error as it is: no prefix and
+// no line end added.
+int finish(error::Status result) {
+  if (result.ok()) result = stdout_written();
+  else std::fflush(stdout);
+  if (result.ok()) return 0;
+  std::string text = result.error().display();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
 }  // namespace
 
 }  // namespace vesk
 
 int main(int argc, char** argv) {
   auto parsed = vesk::cli::parse(argc, argv);
-  if (auto* exit = std::get_if<vesk::cli::Exit>(&parsed)) return exit->status;
-  vesk::error::Status result = vesk::run(std::move(std::get<vesk::cli::Args>(parsed)));
-  std::fflush(stdout);
-  if (result.ok()) return 0;
-  // The error's text as it is: no prefix and no line end added.
-  std::string text = result.error().display();
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-  return 1;
+  if (auto* exit = std::get_if<vesk::cli::Exit>(&parsed))
+    return exit->status == 0 ? vesk::finish({}) : exit->status;
+  return vesk::finish(vesk::run(std::move(std::get<vesk::cli::Args>(parsed))));
 }

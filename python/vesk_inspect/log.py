@@ -7,6 +7,9 @@ found here and read through a link that carries the log's own extension.
 What vesk is handed is normalised so that one odd file or a newer framework
 cannot break a whole listing or log view:
 - only logs whose file name yields a log ID (an "_" before its last ".");
+- an entry that cannot be listed (a name that is not UTF-8, a file gone between
+  the directory scan and its stat, a dangling link) is given as an `Unlisted`
+  naming it, so that vesk can say so and list the others;
 - only transcript events of the kinds vesk knows;
 - a tool choice that names a function is given as the word "any";
 - a stop reason outside the known words is given as "unknown";
@@ -55,6 +58,33 @@ class LogInfo:
         return f"LogInfo(name={self.name!r}, task={self.task!r}, mtime={self.mtime!r})"
 
 
+class Unlisted:
+    """An entry of a log directory that cannot be listed: its path (bytes that are
+    not UTF-8 and unprintable characters written as backslash escapes) and why."""
+
+    __slots__ = ("name", "reason")
+
+    def __init__(self, name: str, reason: str) -> None:
+        self.name = _shown(name)
+        self.reason = reason
+
+    def __repr__(self) -> str:
+        return f"Unlisted(name={self.name!r}, reason={self.reason!r})"
+
+
+def _shown(name: str) -> str:
+    text = os.fsencode(_path(name)).decode("utf-8", "backslashreplace")
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+def _is_text(name: str) -> bool:
+    try:
+        name.encode("utf-8")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
 def has_log_id(name: str) -> bool:
     """Whether a log's file name has an "_" followed, later, by a "."."""
     base = os.path.basename(_path(name))
@@ -66,10 +96,21 @@ def list_logs(log_dir: str, deleted: bool) -> list:
     """The logs of a directory (searched recursively): the active ones, or the
     soft-deleted ones when `deleted` is true."""
     if deleted:
-        infos = _list_deleted(log_dir)
+        infos = _walk_logs(log_dir, DELETED_SUFFIX)
     else:
-        infos = list_eval_logs(log_dir)
-    return [i for i in infos if has_log_id(i.name)]
+        try:
+            infos = list_eval_logs(log_dir)
+        except OSError:
+            # An entry went away between the framework's scan and its stat (or is a
+            # dangling link): walk the directory here, one entry at a time.
+            infos = _walk_logs(log_dir, "")
+    out = []
+    for i in infos:
+        if isinstance(i, Unlisted):
+            out.append(i)
+        elif has_log_id(i.name):
+            out.append(i if _is_text(i.name) else Unlisted(i.name, "its name is not valid UTF-8"))
+    return out
 
 
 def read_eval_log(name: str, header_only: bool = False) -> Any:
@@ -146,7 +187,10 @@ def _read_deleted(name: str, header_only: bool) -> Any:
     return log
 
 
-def _list_deleted(log_dir: str) -> list:
+def _walk_logs(log_dir: str, suffix: str) -> list:
+    """The log files of a directory whose names end in `suffix` after a log's own
+    name (".deleted" for soft-deleted logs, "" for active ones), as the framework
+    lists them; an entry whose stat fails is an `Unlisted`."""
     root = _path(log_dir)
     if not os.path.isdir(root):
         return []
@@ -154,20 +198,24 @@ def _list_deleted(log_dir: str) -> list:
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames.sort()
         for fn in sorted(filenames):
-            if not fn.endswith(DELETED_SUFFIX) or not _is_log_file(fn[: -len(DELETED_SUFFIX)]):
+            live = fn[: len(fn) - len(suffix)]
+            if not fn.endswith(suffix) or not _is_log_file(live) or (not suffix and fn.endswith(DELETED_SUFFIX)):
                 continue
             path = os.path.abspath(os.path.join(dirpath, fn))
-            st = os.stat(path)
             name = "file://" + path
-            task, task_id = _task_from_name(fn[: -len(DELETED_SUFFIX)])
+            try:
+                st = os.stat(path)
+            except OSError as e:
+                out.append(Unlisted(name, e.strerror or str(e)))
+                continue
+            task, task_id = _task_from_name(live)
             if task is None:
                 try:
-                    header = _read_deleted(name, True)
+                    header = _read_deleted(name, True) if suffix else _framework_read(path, header_only=True)
                     task, task_id = header.eval.task, header.eval.task_id
                 except Exception:
                     task, task_id = "", ""
             out.append(LogInfo(name, st.st_size, st.st_mtime * 1000.0, task, task_id))
-    out.sort(key=lambda i: i.mtime, reverse=True)
     return out
 
 

@@ -83,8 +83,10 @@ class Parser {
     }
     ++pos_;
     skip_blanks();
+    e.value_begin = pos_;
     if (pos_ < t_.size() && (t_[pos_] == '\'' || t_[pos_] == '"')) {
       if (!read_quoted(e.value, message)) return std::nullopt;
+      e.value_end = pos_;
       // After the closing quote only blanks and a comment may follow.
       skip_blanks();
       if (pos_ < t_.size() && t_[pos_] == '#') skip_to_line_end();
@@ -101,6 +103,7 @@ class Parser {
       std::string_view v = t_.substr(start, pos_ - start);
       while (!v.empty() && is_blank(v.back())) v.remove_suffix(1);
       e.value = v;
+      e.value_end = start + v.size();
       skip_to_line_end();
     }
     next_line();

@@ -15,6 +15,10 @@ namespace vesk::env {
 struct Entry {
   std::string key;
   std::string value;
+  // Where the value stands in the parsed text, as written: quotes included, a comment and
+  // the blanks around it not. Empty (both at the place after "=") for an empty value.
+  std::size_t value_begin = 0;
+  std::size_t value_end = 0;
 };
 
 struct ParseError {

@@ -75,6 +75,7 @@ error::Status run_with(const std::function<tuifw::BoxedView()>& build) {
     std::string line = "PANIC! " + *failure + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+    return Error::failed();
   }
   return {};
 }

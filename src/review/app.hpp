@@ -21,8 +21,9 @@ class LogsScreen;
 
 namespace vesk::review::app {
 
-// Runs the interface on the calling thread until the user quits. Always succeeds: a fatal
-// error inside restores the terminal and writes "PANIC! " and its text to standard error.
+// Runs the interface on the calling thread until the user quits. A fatal error inside (or a
+// terminal that cannot be taken over) restores the terminal, writes "PANIC! " and its text to
+// standard error and fails silently (`Failed`).
 error::Status run(const std::string& log_dir, bool dev);
 
 // `run` with the root view built by `build` (tests drive the shell with views of their own).

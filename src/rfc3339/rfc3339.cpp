@@ -73,9 +73,10 @@ bool expect(std::string_view s, std::size_t& pos, char c) {
 }  // namespace
 
 Timestamp Timestamp::from_millis(std::int64_t millis) {
-  const std::int64_t secs = floor_div(millis, 1000);
-  const std::int64_t rem = millis - secs * 1000;
-  return {secs, static_cast<std::uint32_t>(rem * 1'000'000)};
+  // The remainder is taken first: `secs * 1000` would overflow near the lower end.
+  std::int64_t rem = millis % 1000;
+  if (rem < 0) rem += 1000;
+  return {floor_div(millis, 1000), static_cast<std::uint32_t>(rem * 1'000'000)};
 }
 
 Timestamp Timestamp::from_sys(std::chrono::system_clock::time_point tp) {

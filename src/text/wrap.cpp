@@ -80,10 +80,15 @@ bool ends_with_hyphen(std::string_view word) {
 }
 
 std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
+  // Breaks fall between graphemes only: never inside an escape sequence (which may hold
+  // blanks) or a byte sequence that is not UTF-8, so that each fragment measures as it shows.
+  std::vector<bool> grapheme_start(para.size() + 1, false);
+  for (const auto& g : term::graphemes(para)) grapheme_start[static_cast<std::size_t>(g.text.data() - para.data())] = true;
+  grapheme_start[para.size()] = true;
   std::vector<Fragment> raw;
   std::size_t start = 0;
   for (std::size_t end : break_opportunities(para)) {
-    if (end <= start) continue;
+    if (end <= start || !grapheme_start[end]) continue;
     std::string_view seg = para.substr(start, end - start);
     std::size_t word_end = seg.size();
     while (word_end > 0 && is_blank(seg[word_end - 1])) --word_end;
@@ -102,10 +107,22 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
     raw.erase(raw.begin());
   }
   std::vector<Fragment> out;
+  // A run of fragments that take no columns (zero-width spaces, lone combining marks) joins
+  // the fragment after it: a break inside the run shows nothing, and every fragment that
+  // takes a column keeps the line-fitting below linear.
+  const char* zero_width_run = nullptr;
   for (std::size_t k = 0; k < raw.size(); ++k) {
     Fragment f = raw[k];
     f.word_width = term::display_width(f.word);
     f.blank_width = term::display_width(f.blanks);
+    if (f.word_width == 0 && f.blanks.empty() && k + 1 < raw.size()) {
+      if (!zero_width_run) zero_width_run = f.word.data();
+      continue;
+    }
+    if (zero_width_run) {
+      f.word = std::string_view(zero_width_run, static_cast<std::size_t>(f.word.data() + f.word.size() - zero_width_run));
+      zero_width_run = nullptr;
+    }
     f.after_hyphen = f.blanks.empty() && k + 1 < raw.size() && ends_with_hyphen(f.word);
     if (f.word_width <= width) {
       out.push_back(f);

@@ -1,6 +1,7 @@
 #include "tuifw/input.hpp"
 
 #include <cstdlib>
+#include <limits>
 
 #include "tuifw/text.hpp"
 
@@ -14,13 +15,17 @@ Mods mods_from_param(int m) {
   return Mods{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
+// The numbers of a parameter list ("1;5"); an empty one is 0 and a huge one saturates at
+// INT_MAX.
 std::vector<int> parse_params(std::string_view s) {
+  constexpr int kMax = std::numeric_limits<int>::max();
   std::vector<int> out;
   int cur = 0;
   bool any = false;
   for (char c : s) {
     if (c >= '0' && c <= '9') {
-      cur = cur * 10 + (c - '0');
+      const int digit = c - '0';
+      cur = cur > (kMax - digit) / 10 ? kMax : cur * 10 + digit;
       any = true;
     } else if (c == ';') {
       out.push_back(any ? cur : 0);

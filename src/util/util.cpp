@@ -1,6 +1,7 @@
 #include "util/util.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -119,8 +120,8 @@ std::string_view byte_prefix(std::string_view text, std::size_t n) {
 }
 
 std::string fit_path_name(std::string_view path, std::size_t width) {
-  if (display_width(path) <= width) return std::string(path);
   if (width == 0) return {};
+  if (display_width(path) <= width) return std::string(path);
   auto slash = path.rfind('/');
   std::string_view component = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t comp_width = display_width(component);
@@ -192,6 +193,13 @@ std::string wrap_map(std::string_view text, std::size_t width,
     first = false;
   }
   return out;
+}
+
+error::Status write_stdout(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    return Error::from_errno(errno ? errno : EIO);
+  return {};
 }
 
 namespace {

@@ -57,6 +57,10 @@ bool valid_utf8(std::string_view text);
 // `text` with every byte that does not belong to valid UTF-8 replaced by U+FFFD.
 std::string lossy_text(std::string_view text);
 
+// Writes `text` to standard output and flushes it; a write that fails (a full disk, a closed
+// pipe) is an I/O error, e.g. "No space left on device (os error 28)".
+error::Status write_stdout(std::string_view text);
+
 // The display width of `text` in terminal columns.
 std::size_t display_width(std::string_view text);
 

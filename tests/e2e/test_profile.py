@@ -373,9 +373,14 @@ def test_profile_use_creates_env_beside_the_configuration(use_project):
         (b"A=1\r\nVESK_PROFILE=old\r\nB=2", b"A=1\r\nVESK_PROFILE=dev\r\nB=2"),
         # Every VESK_PROFILE line is replaced.
         (b"VESK_PROFILE=old\nX=1\nVESK_PROFILE=old\n", b"VESK_PROFILE=dev\nX=1\nVESK_PROFILE=dev\n"),
-        # Lines that only look alike are kept, and the new line goes at the end on its own line.
-        (b"export VESK_PROFILE=old\n VESK_PROFILE=old\nVESK_PROFILE =old\nLAST=value",
-         b"export VESK_PROFILE=old\n VESK_PROFILE=old\nVESK_PROFILE =old\nLAST=value\nVESK_PROFILE=dev\n"),
+        # Entries in every form the file allows: only their values change.
+        (b"export VESK_PROFILE=old\n VESK_PROFILE=old # note\nVESK_PROFILE = 'old'\nLAST=value",
+         b"export VESK_PROFILE=dev\n VESK_PROFILE=dev # note\nVESK_PROFILE = 'dev'\nLAST=value"),
+        # A quoted value across lines goes whole; text inside another value's quotes is no entry.
+        (b"VESK_PROFILE='old\nx'\nB=2\n", b"VESK_PROFILE='dev'\nB=2\n"),
+        (b"NOTE=\"a\nVESK_PROFILE=old\nb\"\nVESK_PROFILE=\n", b"NOTE=\"a\nVESK_PROFILE=old\nb\"\nVESK_PROFILE=dev\n"),
+        # The new line goes at the end on its own line.
+        (b"# VESK_PROFILE=old\nLAST=value", b"# VESK_PROFILE=old\nLAST=value\nVESK_PROFILE=dev\n"),
         (b"A=1\r\nB=2", b"A=1\r\nB=2\r\nVESK_PROFILE=dev\r\n"),
         (b"", b"VESK_PROFILE=dev\n"),
     ],
@@ -390,6 +395,10 @@ def test_profile_use_rewrites_env(use_project, before, after):
     assert r.returncode == 0, r.stderr
     assert env_file.read_bytes() == after
     assert stat.S_IMODE(env_file.stat().st_mode) == 0o600
+    assert table_rows(r.stdout)[0] == [dim("Active profile"), yellow("dev")]
+    # The next command reads the profile back from the file.
+    r = run_vesk(["profile", "status"], work)
+    assert r.returncode == 0, r.stderr
     assert table_rows(r.stdout)[0] == [dim("Active profile"), yellow("dev")]
 
 
@@ -411,6 +420,19 @@ def test_profile_use_refusals_leave_env_untouched(use_project, name, content, me
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr == message.format(root=root.resolve())
     assert env_file.read_bytes() == content
+
+
+def test_profile_use_refuses_an_env_it_cannot_read(use_project):
+    # Start-up reads the nearer file; the one beside the configuration is broken.
+    root, work = use_project
+    (work / ".env").write_bytes(b"A=1\n")
+    content = b"A=1\nB='open\n"
+    (root / ".env").write_bytes(content)
+    r = run_vesk(["profile", "use", "dev"], work)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr == f"Cannot update {root.resolve()}/.env: line 2: unterminated single-quoted value"
+    assert (root / ".env").read_bytes() == content
+    assert list(root.glob(".env.*")) == []
 
 
 def test_profile_use_follows_a_link(use_project):

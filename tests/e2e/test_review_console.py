@@ -1,6 +1,7 @@
 """The debug console and the dev screen in a real terminal (tmux): records shown, filtered and
 cleared; the dev screen's sections and the timing records it leaves in the console."""
 
+import re
 import shlex
 import shutil
 
@@ -31,9 +32,8 @@ def test_console_shows_filters_and_clears_records(term_factory, tmp_path):
     t.wait_text("Vesk - Logs")
     t.keys("`")
     screen = t.wait_text("Vesk - Debug console")
-    rows = list_rows(screen)
-    assert rows and all(r[2] == ":" and r[12] == " " for r in rows), screen  # time with milliseconds
-    assert any(" DEBUG " in r for r in rows), screen
+    # One line per record: the time with milliseconds, the level padded to five, the message.
+    assert any(re.match(r"\d\d:\d\d:\d\d\.\d\d\d DEBUG \S", r) for r in list_rows(screen)), screen
     assert "All events" in screen.splitlines()[-1]
 
     t.keys("/")

@@ -7,7 +7,7 @@ import subprocess
 
 import pytest
 
-from conftest import PROGRAMS, VESK, run_vesk, vesk_has_review
+from conftest import PROGRAMS, VESK, run_vesk, vesk_env, vesk_has_review
 
 SHELL_PROG = PROGRAMS / "review_shell"
 
@@ -68,7 +68,7 @@ def test_fatal_error_restores_the_terminal_and_prints_panic(term_factory, key, e
     t = term_factory(f"{shlex.quote(str(SHELL_PROG))} --faulty")
     t.wait_text("faulty view")
     t.keys(key)
-    assert t.wait_exit() == 0
+    assert t.wait_exit() == 1
     assert t.modes_restored()
     err = t.stderr()
     assert err.startswith("PANIC! " + expected), err
@@ -93,9 +93,20 @@ def test_terminal_that_cannot_be_taken_over_is_a_fatal_error(tmp_path):
     # Without a controlling terminal the interface cannot start.
     r = subprocess.run(["setsid", "-w", str(SHELL_PROG), str(tmp_path)], capture_output=True, text=True,
                        stdin=subprocess.DEVNULL, timeout=30)
-    assert r.returncode == 0
+    assert r.returncode == 1
     assert r.stderr.startswith("PANIC! "), r.stderr
     assert "terminal" in r.stderr
+
+
+@pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")
+def test_review_without_a_terminal_fails(tmp_path):
+    (tmp_path / "logs").mkdir()
+    r = subprocess.run(["setsid", "-w", VESK, "review", "--log-dir", str(tmp_path / "logs")],
+                       capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60, cwd=tmp_path,
+                       env=vesk_env())
+    assert r.returncode == 1
+    assert r.stderr.startswith("PANIC! "), r.stderr
+    assert r.stderr.count("\n") == 1
 
 
 @pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command")

@@ -295,6 +295,17 @@ def test_yes_without_input_fails_at_once(work, args, message):
 
 
 @pytest.mark.parametrize("args, message", [
+    (["-i", "a\udcff"], '--input is not valid UTF-8: "a\ufffd"'),
+    (["-i", "q", "--target", "\udcffb"], '--target is not valid UTF-8: "\ufffdb"'),
+    (["-i", "q", "-T", "style=\udcff"], '-T is not valid UTF-8: "style=\ufffd"'),
+])
+def test_text_that_is_not_utf8_is_refused_before_the_run(work, args, message):
+    status, out, err = run(work, "run", "alpha", "--path", "tasks", "-y", "-m", "mockllm/model", *args)
+    assert (status, out, err) == (1, "", message)
+    assert not (work / "logs").exists()
+
+
+@pytest.mark.parametrize("args, message", [
     (["--path", "tasks"], "Found multiple tasks\n\nSpecify one of: alpha, beta"),
     (["gamma", "--path", "tasks"],
      "Cannot find task 'gamma'\n\nTry 'vesk task list' for a list of available tasks."),

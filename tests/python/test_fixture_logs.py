@@ -62,6 +62,16 @@ def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
     assert framework_read(out, header_only=True).eval == log.eval
 
 
+@pytest.mark.parametrize("fmt", ["eval", "json"])
+def test_a_failed_write_leaves_no_file_behind(fmt, tmp_path):
+    from inspect_ai.log import read_eval_log as framework_read, write_eval_log
+    log = framework_read(os.path.join(FIXTURES, LOGS[0][0]))
+    log.eval.task = "not text \udcff"
+    with pytest.raises(UnicodeEncodeError):
+        write_eval_log(log, str(tmp_path / f"2025-01-01T00-00-00+00-00_copy_X.{fmt}"))
+    assert os.listdir(tmp_path) == []
+
+
 def test_event_and_message_timestamps_are_aware_datetimes():
     log = read_eval_log(os.path.join(FIXTURES, LOGS[7][0]))
     sample = log.samples[0]

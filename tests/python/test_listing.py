@@ -81,3 +81,26 @@ def test_read_eval_log_accepts_file_uris(logdir):
     assert info.name == uri
     log = read_eval_log(uri)
     assert log.location == uri and len(log.samples) == 1
+
+
+def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir):
+    from vesk_inspect.log import Unlisted
+    bad = b"2024-01-01T00-00-00+00-00_popul\xff_abc123.json"
+    shutil.copy(os.path.join(LIST_DIR, A), os.path.join(os.fsencode(str(logdir)), bad))
+    (logdir / "2024-01-02T00-00-00+00-00_gone_abc456.eval").symlink_to(logdir / "missing.eval")
+    for deleted in (False, True):
+        if deleted:
+            for name in (A, B):
+                src = logdir / name if name == A else logdir / "nested" / name
+                os.rename(src, str(src) + ".deleted")
+            (logdir / "2024-01-03T00-00-00+00-00_gone_abc789.eval.deleted").symlink_to(logdir / "missing")
+        infos = list_logs(str(logdir), deleted)
+        unlisted = sorted((os.path.basename(i.name), i.reason) for i in infos if isinstance(i, Unlisted))
+        listed = sorted(os.path.basename(i.name) for i in infos if not isinstance(i, Unlisted))
+        if deleted:
+            assert listed == [A + ".deleted", B + ".deleted"]
+            assert unlisted == [("2024-01-03T00-00-00+00-00_gone_abc789.eval.deleted", "No such file or directory")]
+        else:
+            assert listed == [A, B]
+            assert unlisted == [("2024-01-01T00-00-00+00-00_popul\\xff_abc123.json", "its name is not valid UTF-8"),
+                                ("2024-01-02T00-00-00+00-00_gone_abc456.eval", "No such file or directory")]

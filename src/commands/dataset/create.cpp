@@ -5,6 +5,7 @@
 #include "debug/debug.hpp"
 #include "py/debug_text.hpp"
 #include "py/py.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::dataset::create {
 
@@ -12,7 +13,7 @@ error::Status main(Args args) {
   VESK_TRY(py::start());
   py::LockScope lock;
   auto task = VESK_TRY(task::select_task_impl(args.task, args.path, args.yes, true));
-  return task::list::write_out("TODO something with " + debug::compact(task) + "\n");
+  return util::write_stdout("TODO something with " + debug::compact(task) + "\n");
 }
 
 }  // namespace vesk::commands::dataset::create

@@ -4,6 +4,7 @@
 #include "commands/task/list.hpp"
 #include "py/py.hpp"
 #include "term/size.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::dataset::list {
 
@@ -17,8 +18,8 @@ error::Status main(Args args) {
   VESK_TRY(py::start());
   py::LockScope lock;
   auto datasets = VESK_TRY(list_datasets_dialog(args.path));
-  if (datasets.empty()) return task::list::write_out("No datasets found\n");
-  return task::list::write_out(dataset_table(datasets).render(term::table_width()) + "\n");
+  if (datasets.empty()) return util::write_stdout("No datasets found\n");
+  return util::write_stdout(dataset_table(datasets).render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::dataset::list

@@ -1,4 +1,5 @@
 #include "commands/endpoint/endpoint.hpp"
+#include "util/util.hpp"
 
 #include <cstdio>
 #include <string>
@@ -9,8 +10,7 @@ error::Status main(Cmd cmd) {
   const char* text = cmd == Cmd::Start    ? "TODO: serve tasks "
                      : cmd == Cmd::Status ? "TODO: show endpoint status "
                                           : "TODO: stop endpoint ";
-  std::fputs((text + debug::compact(stop::Args{}) + "\n").c_str(), stdout);
-  return {};
+  return util::write_stdout(text + debug::compact(stop::Args{}) + "\n");
 }
 
 }  // namespace vesk::commands::endpoint

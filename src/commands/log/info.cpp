@@ -65,10 +65,7 @@ error::Status main(Args args) {
   table.set_row_style(0, term::dim());
   table.set_cell_style(0, 1, term::bright(term::Color::Cyan));
   table.set_cell_style(1, 1, term::bright(term::Color::Yellow));
-  std::string out = table.render(term::table_width()) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
-  return {};
+  return util::write_stdout(table.render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::log::info

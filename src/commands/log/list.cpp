@@ -11,6 +11,7 @@
 #include "py/object.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::log::list {
 
@@ -44,13 +45,11 @@ error::Status main(Args args) {
   const std::size_t n = logs.size();
   const std::size_t p = page_size(args, n);
   if (p < n) logs.resize(p);
-  common::print_log_table(logs);
+  VESK_TRY(common::print_log_table(logs));
   if (p < n) {
     term::Style style = term::dim();
     style.italic = true;
-    std::string line = style.paint("Showing " + std::to_string(p) + " of " + std::to_string(n) + " (-m for more)") + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    return util::write_stdout(style.paint("Showing " + std::to_string(p) + " of " + std::to_string(n) + " (-m for more)") + "\n");
   }
   return {};
 }

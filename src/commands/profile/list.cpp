@@ -12,9 +12,7 @@ namespace vesk::commands::profile::list {
 
 error::Status main(const config::Config& config) {
   if (config.profiles.empty()) {
-    std::string line = "No profiles defined in " + util::lossy_text(config.path.string()) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    return {};
+    return util::write_stdout("No profiles defined in " + util::lossy_text(config.path.string()) + "\n");
   }
   table::Table t;
   t.add_row({"Name", "Description"});
@@ -24,9 +22,7 @@ error::Status main(const config::Config& config) {
     t.add_row({name, profile.help.value_or("")});
     t.set_cell_style(t.row_count() - 1, 0, term::bright(term::Color::Yellow));
   }
-  std::string out = t.render(term::table_width()) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return {};
+  return util::write_stdout(t.render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::profile::list

@@ -53,9 +53,7 @@ error::Status main(bool verbose, const config::Config& config) {
   auto loaded = env::load_dotenv();
   std::optional<std::filesystem::path> env_path;
   if (loaded) env_path = std::move(loaded).value();
-  std::string out = profile_status(*name, config.path, env_path, verbose) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return {};
+  return util::write_stdout(profile_status(*name, config.path, env_path, verbose) + "\n");
 }
 
 }  // namespace vesk::commands::profile::status

@@ -15,6 +15,7 @@
 
 #include "commands/profile/status.hpp"
 #include "debug/debug.hpp"
+#include "env/env.hpp"
 #include "logger/log.hpp"
 #include "util/util.hpp"
 
@@ -24,7 +25,7 @@ constexpr std::string_view log_target = "vesk::commands::profile::use_";
 
 namespace {
 
-constexpr std::string_view kKey = "VESK_PROFILE=";
+constexpr std::string_view kKey = "VESK_PROFILE";
 
 // Why `name` cannot stand as an unquoted value of a `.env` line, if it cannot: the line
 // would break, a comment or quote would change what is read back, or blanks would be lost.
@@ -82,18 +83,6 @@ Result<std::optional<Existing>> read_existing(const std::filesystem::path& path)
   return std::optional<Existing>(std::move(e));
 }
 
-// Lines with their endings exactly as in the text; the last may have none.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    auto nl = text.find('\n');
-    std::size_t len = nl == std::string_view::npos ? text.size() : nl + 1;
-    lines.push_back(text.substr(0, len));
-    text.remove_prefix(len);
-  }
-  return lines;
-}
-
 mode_t creation_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -136,7 +125,64 @@ error::Status replace_file(const std::filesystem::path& path, std::string_view c
   return {};
 }
 
+// Whether `after` holds the same entries as `before` but for `VESK_PROFILE`, which it holds
+// at least once, always with the value `name`.
+bool reads_back(const env::Parsed& before, const env::Parsed& after, std::string_view name) {
+  if (after.error) return false;
+  auto others = [](const env::Parsed& p) {
+    std::vector<std::pair<std::string_view, std::string_view>> out;
+    for (const auto& e : p.entries)
+      if (e.key != kKey) out.emplace_back(e.key, e.value);
+    return out;
+  };
+  bool in_force = false;
+  for (const auto& e : after.entries) {
+    if (e.key != kKey) continue;
+    if (e.value != name) return false;
+    in_force = true;
+  }
+  return in_force && others(before) == others(after);
+}
+
 }  // namespace
+
+Result<std::string> with_profile(std::string_view text, std::string_view name, const std::filesystem::path& path) {
+  const env::Parsed parsed = env::parse(text);
+  if (parsed.error)
+    return Error::general(fmt::format("Cannot update {}: line {}: {}", util::lossy_text(path.string()),
+                                      parsed.error->line, parsed.error->message));
+  // A quoted value stays quoted: what follows its closing quote may not follow a bare word.
+  // The name never holds a quote, so single quotes keep it literal.
+  const std::string quoted = fmt::format("'{}'", name);
+  std::string out;
+  std::size_t kept = 0;
+  bool replaced = false;
+  for (const env::Entry& e : parsed.entries) {
+    if (e.key != kKey) continue;
+    out.append(text.substr(kept, e.value_begin - kept));
+    const bool was_quoted = e.value_end > e.value_begin && (text[e.value_begin] == '\'' || text[e.value_begin] == '"');
+    out += was_quoted || name.empty() ? quoted : std::string(name);
+    kept = e.value_end;
+    replaced = true;
+  }
+  out.append(text.substr(kept));
+  if (!replaced) {
+    const std::string_view ending = text.find("\r\n") < text.find('\n') ? "\r\n" : "\n";
+    const std::string line = fmt::format("{}={}{}", kKey, name.empty() ? quoted : std::string(name), ending);
+    if (out.ends_with('\r')) {
+      // A line end after a last line ending in CR would change that line's value.
+      out.insert(0, line);
+    } else {
+      // A last line without an ending gets one, so the new line stands on its own.
+      if (!out.empty() && out.back() != '\n') out += ending;
+      out += line;
+    }
+  }
+  if (!reads_back(parsed, env::parse(out), name))
+    return Error::general(fmt::format("Cannot update {}: the profile name {} would not read back",
+                                      util::lossy_text(path.string()), debug::quote(name)));
+  return out;
+}
 
 error::Status main(Args args, const config::Config& config) {
   const std::string& name = args.profile;
@@ -161,31 +207,10 @@ error::Status main(Args args, const config::Config& config) {
   }
 
   std::optional<Existing> existing = VESK_TRY(read_existing(target));
-  std::vector<std::string_view> lines;
-  if (existing) lines = split_lines(existing->text);
-  const std::string_view ending = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : "\n";
-  const std::string new_line = std::string(kKey) + name + std::string(ending);
-
-  std::string content;
-  bool replaced = false;
-  for (std::string_view line : lines) {
-    if (line.starts_with(kKey)) {
-      content += new_line;
-      replaced = true;
-    } else {
-      content += line;
-    }
-  }
-  if (!replaced) {
-    // A last line without an ending gets one, so the new line stands on its own.
-    if (!content.empty() && content.back() != '\n') content += ending;
-    content += new_line;
-  }
+  const std::string content = VESK_TRY(with_profile(existing ? existing->text : std::string(), name, target));
   VESK_TRY(replace_file(target, content, existing));
 
-  std::string out = status::profile_status(name, config.path, env_path, false) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return {};
+  return util::write_stdout(status::profile_status(name, config.path, env_path, false) + "\n");
 }
 
 }  // namespace vesk::commands::profile::use_

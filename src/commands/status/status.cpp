@@ -78,9 +78,7 @@ error::Status main(Args args, const config::Config& config) {
   row("Config", shown(config.path));
   row("Active profile", util::env_var("VESK_PROFILE").value_or(""));
 
-  std::string out = t.render(term::table_width()) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return {};
+  return util::write_stdout(t.render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::status

@@ -4,6 +4,7 @@
 #include "commands/task/list.hpp"
 #include "py/py.hpp"
 #include "term/size.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::task::info {
 
@@ -34,7 +35,7 @@ error::Status main(Args args) {
   py::LockScope lock;
   auto task = VESK_TRY(select_task_impl(args.task, args.path, false, false));
   auto doc = VESK_TRY(inspect::task::get_task_doc(task));
-  return list::write_out(info_table(task, doc).render(term::table_width()) + "\n");
+  return util::write_stdout(info_table(task, doc).render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::task::info

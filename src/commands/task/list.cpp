@@ -7,6 +7,7 @@
 #include "commands/task/common.hpp"
 #include "py/py.hpp"
 #include "term/size.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::task::list {
 
@@ -32,19 +33,12 @@ table::Table task_table(const std::vector<inspect::task::TaskInfo>& tasks) {
   return listing_table({"Task", "Description", "Source"}, rows);
 }
 
-error::Status write_out(std::string_view text) {
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    return Error::from_errno(errno ? errno : EIO);
-  return {};
-}
-
 error::Status main(Args args) {
   VESK_TRY(py::start());
   py::LockScope lock;
   auto tasks = VESK_TRY(list_tasks_impl(args.path, true));
-  if (tasks.empty()) return write_out("No tasks found\n");
-  return write_out(task_table(tasks).render(term::table_width()) + "\n");
+  if (tasks.empty()) return util::write_stdout("No tasks found\n");
+  return util::write_stdout(task_table(tasks).render(term::table_width()) + "\n");
 }
 
 }  // namespace vesk::commands::task::list

@@ -28,7 +28,4 @@ table::Table listing_table(const std::array<std::string, 3>& header,
 // order), not yet fitted.
 table::Table task_table(const std::vector<inspect::task::TaskInfo>& tasks);
 
-// Writes `text` to standard output; a failed write is an I/O error.
-error::Status write_out(std::string_view text);
-
 }  // namespace vesk::commands::task::list

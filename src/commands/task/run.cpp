@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <variant>
 
+#include <fmt/format.h>
 #include <pcre2.h>
 
 #include "commands/task/common.hpp"
+#include "debug/debug.hpp"
 #include "inspect/log/access.hpp"
 #include "inspect/log/eval_log.hpp"
 #include "inspect/model/content_text.hpp"
@@ -81,13 +83,13 @@ class Regex {
   using Groups = std::vector<std::string>;
 
   // The groups (0 the whole match) of the leftmost match at or after `start`, and where the
-  // match ends; none when there is none.
+  // match ends; none when there is none. `text` is valid UTF-8 (checked once by the caller:
+  // the library would check all of it again on every call).
   std::optional<std::pair<Groups, std::size_t>> find(std::string_view text, std::size_t start = 0) const {
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
         pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
-    // Text that is not valid UTF-8 matches nothing.
-    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0,
-                         data.get(), nullptr);
+    int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                         PCRE2_NO_UTF_CHECK, data.get(), nullptr);
     if (rc <= 0) return std::nullopt;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
     Groups groups;
@@ -96,6 +98,17 @@ class Regex {
       else groups.emplace_back(text.substr(ov[2 * i], ov[2 * i + 1] - ov[2 * i]));
     }
     return std::make_pair(std::move(groups), static_cast<std::size_t>(ov[1]));
+  }
+
+  // Where the last match ends; 0 when there is none.
+  std::size_t last_match_end(std::string_view text) const {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      auto m = find(text, at);
+      if (!m || m->second <= at) break;
+      end = at = m->second;
+    }
+    return end;
   }
 
   // Group `group` of every match, left to right, without overlaps.
@@ -109,6 +122,7 @@ class Regex {
       // An empty match moves on by one character so that the search ends.
       std::size_t end = m->second;
       at = end > at || !m->first[0].empty() ? end : end + 1;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
     }
     return out;
   }
@@ -121,6 +135,11 @@ class Regex {
 // also under concurrent first use).
 const Regex& dep_error_p() {
   static const Regex re(DEP_ERROR_P);
+  return re;
+}
+// The closing part of `DEP_ERROR_P`.
+const Regex& dep_install_p() {
+  static const Regex re(R"(\[bold\]pip install (\w+)\[/bold\])");
   return re;
 }
 const Regex& client_init_error_p() {
@@ -136,15 +155,23 @@ const Regex& client_env_p() {
 
 // ---- framework errors -------------------------------------------------------------------------
 
+// A lazy `.*?` before a closing text scans to the end from every opening that is never
+// closed, which is quadratic on long texts; every match ends by the end of the last closing,
+// so the searches stop there.
 std::optional<std::string> framework_error_message(std::string_view text) {
-  if (auto m = dep_error_p().find(text)) {
+  // Text that is not valid UTF-8 matches nothing.
+  if (!util::valid_utf8(text)) return std::nullopt;
+  if (auto m = dep_error_p().find(text.substr(0, dep_install_p().last_match_end(text)))) {
     const auto& g = m->first;
     return "Missing required package for " + g[1] + "\n\nTask model requires the " + g[2] +
            " Python package. Install it by running 'uv pip install " + g[2] + "'.";
   }
   if (auto m = client_init_error_p().find(text)) {
     std::string names;
-    for (const auto& name : client_env_p().find_all(text, 1)) {
+    constexpr std::string_view kEnvClose = "[/blue][/bold]";
+    const std::size_t close = text.rfind(kEnvClose);
+    const std::size_t env_end = close == std::string_view::npos ? 0 : close + kEnvClose.size();
+    for (const auto& name : client_env_p().find_all(text.substr(0, env_end), 1)) {
       if (!names.empty()) names += ", ";
       names += name;
     }
@@ -407,8 +434,28 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
   return dialog::DialogResult{};
 }
 
+namespace {
+
+// The texts of the options that the run hands to the framework must be UTF-8: the framework
+// would fail only when it writes the log. "--input is not valid UTF-8: \"a\uFFFD\"".
+error::Status require_text(const Args& args) {
+  std::vector<std::pair<std::string_view, const std::string*>> texts;
+  if (args.input) texts.emplace_back("--input", &*args.input);
+  if (args.target) texts.emplace_back("--target", &*args.target);
+  if (args.model) texts.emplace_back("--model", &*args.model);
+  for (const auto& a : args.task_args) texts.emplace_back("-T", &a);
+  for (const auto& t : args.tags) texts.emplace_back("--tag", &t);
+  for (const auto& [option, value] : texts)
+    if (!util::valid_utf8(*value))
+      return Error::general(fmt::format("{} is not valid UTF-8: {}", option, debug::quote(*value)));
+  return {};
+}
+
+}  // namespace
+
 error::Status main(Args args) {
   if (args.yes && !args.input) return Error::general("--input required with --yes");
+  VESK_TRY(require_text(args));
   return dialog::handle_dialog_result(run_dialog(args));
 }
 

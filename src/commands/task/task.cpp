@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "debug/debug.hpp"
+#include "util/util.hpp"
 
 namespace vesk::commands::task {
 
@@ -13,8 +14,7 @@ error::Status main(Args args) {
     error::Status operator()(list::Args& a) const { return list::main(std::move(a)); }
     error::Status operator()(run::Args& a) const { return run::main(std::move(a)); }
     error::Status operator()(ServeArgs& a) const {
-      std::fputs(("TODO: serve tasks " + debug::compact(a) + "\n").c_str(), stdout);
-      return {};
+      return util::write_stdout("TODO: serve tasks " + debug::compact(a) + "\n");
     }
   };
   return std::visit(Dispatch{}, args.cmd);

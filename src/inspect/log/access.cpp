@@ -1,11 +1,16 @@
 #include "inspect/log/access.hpp"
 
+#include <Python.h>
+
 #include <algorithm>
 #include <system_error>
 
+#include "logger/log.hpp"
 #include "util/util.hpp"
 
 namespace vesk::inspect::log {
+
+constexpr std::string_view log_target = "vesk::inspect::log";
 
 namespace {
 
@@ -43,13 +48,26 @@ Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool delete
   const bool exists = fs::exists(fs::path(std::string(log_dir)), ec);
   if (!ec && !exists) return std::vector<EvalLogInfo>();
   py::Object listed = VESK_TRY(py::py_call("vesk_inspect.log", "list_logs", log_dir, deleted));
-  auto infos = VESK_TRY(py::extract<std::vector<EvalLogInfo>>(listed.get()));
+  std::vector<EvalLogInfo> infos;
+  for (auto& entry : VESK_TRY(py::extract<std::vector<ListedEntry>>(listed.get()))) {
+    if (auto* info = std::get_if<EvalLogInfo>(&entry)) {
+      infos.push_back(std::move(*info));
+    } else {
+      const auto& unlisted = std::get<UnlistedLog>(entry);
+      LOG_ERROR("Skipped log '{}': {}", unlisted.name, unlisted.reason);
+    }
+  }
   std::stable_sort(infos.begin(), infos.end(),
                    [](const EvalLogInfo& a, const EvalLogInfo& b) { return a.name > b.name; });
   return infos;
 }
 
 }  // namespace
+
+Result<ListedEntry> ListedEntry::extract(PyObject* o) {
+  if (PyObject_HasAttrString(o, "reason")) return ListedEntry(VESK_TRY(py::extract<UnlistedLog>(o)));
+  return ListedEntry(VESK_TRY(py::extract<EvalLogInfo>(o)));
+}
 
 Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
   const std::string_view name = VESK_TRY(py::to_string_view(value));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "error/error.hpp"
@@ -39,6 +40,28 @@ inline const auto& py_record(EvalLogInfo*) {
   return r;
 }
 
+// An entry of a log directory that the companion could not list (a name that is not UTF-8, a
+// file gone between the scan and its stat): its path with odd bytes and control characters
+// written as backslash escapes, and why.
+struct UnlistedLog {
+  std::string name;
+  std::string reason;
+};
+
+inline const auto& py_record(UnlistedLog*) {
+  static const auto r =
+      py::record("UnlistedLog", py::field("name", &UnlistedLog::name), py::field("reason", &UnlistedLog::reason));
+  return r;
+}
+
+// One item of the companion's listing: a log, or an entry it could not list.
+struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
+  using variant::variant;
+  // An object with a `reason` attribute is an UnlistedLog, anything else an EvalLogInfo (and
+  // fails as one). Lock held.
+  static Result<ListedEntry> extract(PyObject* o);
+};
+
 // The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each only when
 // set to valid text), else the nearest directory called `logs` in the current directory or a
 // parent. Only the first source present is tried; its directory must exist and is returned
@@ -49,7 +72,8 @@ Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& 
 
 // The logs of `log_dir`, sorted stably by name in descending byte order (the numbering the
 // log commands show). `active` lists the active logs, else the soft-deleted ones. A directory
-// that does not exist lists as empty without calling Python. Lock held.
+// that does not exist lists as empty without calling Python. An entry that cannot be listed
+// is left out and logged as an error ("Skipped log '{name}': {reason}"). Lock held.
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active);
 
 // One log without its samples, as the companion reads a header. Lock held.

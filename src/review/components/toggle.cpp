@@ -17,6 +17,7 @@ void ToggleButton::set_label(const tuifw::StyledString& label) {
   label_ = tuifw::StyledString(" ");
   label_.append(label);
   label_.append(" ");
+  label_width_ = label_.width();
   invalidated_ = true;
 }
 
@@ -27,7 +28,7 @@ void ToggleButton::draw(const tuifw::Printer& printer) const {
 }
 
 tuifw::Rect ToggleButton::important_area(Vec2 size) const {
-  return tuifw::Rect::from_size({label_start(size.x), 0}, {label_.width(), 1});
+  return tuifw::Rect::from_size({label_start(size.x), 0}, {label_width_, 1});
 }
 
 EventResult ToggleButton::on_event(const Event& e) {
@@ -35,7 +36,7 @@ EventResult ToggleButton::on_event(const Event& e) {
   if (e.is_mouse(tuifw::MouseKind::Release, tuifw::MouseButton::Left)) {
     if (auto p = e.mouse_position()) {
       std::size_t x0 = label_start(size_.x);
-      if (p->y == 0 && p->x >= x0 && p->x < x0 + label_.width()) return EventResult::consumed_shared(callback_);
+      if (p->y == 0 && p->x >= x0 && p->x < x0 + label_width_) return EventResult::consumed_shared(callback_);
     }
   }
   return EventResult::ignored();

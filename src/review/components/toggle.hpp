@@ -43,15 +43,16 @@ class ToggleButton : public tuifw::View {
     invalidated_ = false;
   }
   bool needs_relayout() const override { return invalidated_; }
-  Vec2 required_size(Vec2) override { return {label_.width(), 1}; }
+  Vec2 required_size(Vec2) override { return {label_width_, 1}; }
   tuifw::EventResult on_event(const tuifw::Event& event) override;
   tuifw::FocusResult take_focus(tuifw::Direction) override { return tuifw::EventResult::consumed(); }
   tuifw::Rect important_area(Vec2 size) const override;
 
  private:
-  std::size_t label_start(std::size_t width) const { return tuifw::align_offset(tuifw::HAlign::Center, label_.width(), width); }
+  std::size_t label_start(std::size_t width) const { return tuifw::align_offset(tuifw::HAlign::Center, label_width_, width); }
 
   tuifw::StyledString label_{"  "};
+  std::size_t label_width_ = 2;  // measured when the label is set
   std::shared_ptr<const tuifw::Callback> callback_;
   Vec2 size_;
   bool invalidated_ = true;

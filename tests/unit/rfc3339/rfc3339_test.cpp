@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "test_support.hpp"
 
 namespace vesk::rfc3339 {
@@ -87,6 +89,12 @@ TEST(Rfc3339, MillisAndDifferences) {
   EXPECT_EQ(whole_seconds_between({0, 500'000'000}, {10, 0}), -9);
   EXPECT_EQ(whole_seconds_between({5, 100}, {5, 900}), 0);
   EXPECT_LT(Timestamp::from_millis(-1), Timestamp::from_millis(0));
+  // The ends of the range, without overflow on the way.
+  constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(Timestamp::from_millis(kMin), (Timestamp{-9'223'372'036'854'776, 192'000'000}));
+  EXPECT_EQ(Timestamp::from_millis(kMax), (Timestamp{9'223'372'036'854'775, 807'000'000}));
+  EXPECT_EQ(format(Timestamp::from_millis(kMin)).substr(0, 1), "-");
 }
 
 }  // namespace

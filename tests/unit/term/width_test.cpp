@@ -25,6 +25,22 @@ TEST(Width, DisplayWidths) {
   for (const auto& c : cases) EXPECT_EQ(display_width(c.text), c.width) << c.text;
 }
 
+// Every byte belongs to exactly one piece, however an escape sequence ends, and an unfinished
+// sequence takes no columns.
+TEST(Width, GraphemesCoverEveryByteOfUnfinishedEscapes) {
+  for (std::string text : {"\x1b", "a\x1b", "\x1b\x1b", "\x1b[", "\x1b[31", "ab\x1b]0;title",
+                           "x\x1b\xc3\xa9", "name_popul\x1b"}) {
+    std::string joined;
+    for (const auto& g : graphemes(text)) {
+      EXPECT_FALSE(g.text.empty()) << text;
+      joined += g.text;
+    }
+    EXPECT_EQ(joined, text);
+  }
+  EXPECT_EQ(display_width("popul\x1b"), 5u);
+  EXPECT_EQ(truncate("abcdef\x1b", 3), "ab…");
+}
+
 TEST(Width, Truncate) {
   struct Case {
     std::string text;

@@ -62,6 +62,21 @@ TEST(Wrap, WideWidthsKeepLinesWithinBounds) {
   for (const auto& line : wrap(text, 100)) EXPECT_LE(term::display_width(line), 100u);
 }
 
+// Texts of many pieces that take no columns: the result is the whole text on one line, and
+// the time grows linearly (2 MB here; quadratic growth would run into the test timeout).
+TEST(Wrap, ZeroWidthPiecesStayLinear) {
+  std::string text;
+  while (text.size() < (2u << 20)) text += "\u0301\u200b";
+  EXPECT_EQ(wrap(text, 80), std::vector<std::string>{text});
+  EXPECT_EQ(wrap("ab\u200b\u200bcd\u200b ef", 4), (std::vector<std::string>{"ab\u200b\u200bcd\u200b", "ef"}));
+}
+
+// An escape sequence holding a blank is never broken at the blank: its pieces would be
+// measured as other sequences and the text after it hidden from the line-fitting.
+TEST(Wrap, BreaksFallBetweenGraphemesOnly) {
+  for (const auto& line : wrap("\x1b[0< \x1b]abcdefgh ij", 4)) EXPECT_LE(term::display_width(line), 4u) << line;
+}
+
 TEST(Wrap, FillJoinsLines) { EXPECT_EQ(fill("aa bb cc", 5), "aa bb\ncc"); }
 
 }  // namespace

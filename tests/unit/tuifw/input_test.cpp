@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vesk::tuifw {
 namespace {
 
@@ -50,6 +52,10 @@ TEST(InputDecoder, DecodesByteSequences) {
        {mouse(MouseKind::WheelUp, 1, 1, MouseButton::Other), mouse(MouseKind::WheelDown, 1, 1, MouseButton::Other)}},
       {"sgr motion without button dropped", "\x1b[<35;2;2M", {}},
       {"unknown csi dropped", "\x1b[99za", {Event::character(U'a')}},
+      // Numbers too large for an int saturate.
+      {"huge key code dropped", "\x1b[9999999999~", {}},
+      {"huge sgr position saturates", "\x1b[<0;99999999999;3M",
+       {mouse(MouseKind::Press, std::numeric_limits<int>::max() - 1, 2)}},
   };
   for (const auto& c : cases) {
     InputDecoder d;

@@ -67,6 +67,8 @@ TEST(FitPathName, Cases) {
       {"/tmp/été/données.json", 15, "/…/données.json"},
       {"/x/日本語日本語.txt", 8, "日本語…"},
       {"/x/日本語日本語.txt", 2, "…"},
+      // Nothing fits in no columns, not even a text that takes none.
+      {"\u200b", 0, ""},
   };
   for (const auto& c : cases) {
     std::string out = fit_path_name(c.path, c.width);

@@ -229,11 +229,29 @@ def write_eval_log(log: EvalLog, location: str | None = None, format: str = "aut
     data = log.to_dict()
     if fmt == "json":
         ordered = {k: data[k] for k in _TOP_KEYS if k in data}
-        with open(path, "wb") as f:
-            f.write(_to_json(ordered))
+        _replace_with(path, lambda tmp: _write_bytes(tmp, _to_json(ordered)))
     else:
-        _write_eval(path, log, data)
+        _replace_with(path, lambda tmp: _write_eval(tmp, log, data))
     log.location = location
+
+
+def _write_bytes(path: str, data: bytes) -> None:
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def _replace_with(path: str, write: Callable[[str], None]) -> None:
+    """Writes a file through a temporary one beside it, which a failed write removes."""
+    tmp = path + ".tmp"
+    try:
+        write(tmp)
+        os.replace(tmp, path)
+    except BaseException:
+        try:
+            os.remove(tmp)
+        except OSError:
+            pass
+        raise
 
 
 def _write_eval(path: str, log: EvalLog, data: dict) -> None:
@@ -241,8 +259,7 @@ def _write_eval(path: str, log: EvalLog, data: dict) -> None:
     start = {k: header[k] for k in ("version", "eval", "plan") if k in header}
     samples = log.samples or []
     summaries = [_summary(s) for s in samples]
-    tmp = path + ".tmp"
-    with zipfile.ZipFile(tmp, "w", compression=zipfile.ZIP_DEFLATED) as zf:
+    with zipfile.ZipFile(path, "w", compression=zipfile.ZIP_DEFLATED) as zf:
         zf.writestr("_journal/start.json", _to_json(start))
         for s in samples:
             zf.writestr(f"samples/{s.id}_epoch_{s.epoch}.json", _to_json(s))
@@ -252,7 +269,6 @@ def _write_eval(path: str, log: EvalLog, data: dict) -> None:
         if log.reductions:
             zf.writestr("reductions.json", _to_json(log.reductions))
         zf.writestr("header.json", _to_json(header))
-    os.replace(tmp, path)
 
 
 def _summary(s: EvalSample) -> dict:

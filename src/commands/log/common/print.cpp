@@ -32,29 +32,18 @@ LogTableRow read_row(const Log& log, bool& failed) {
   return row;
 }
 
-void write_stdout(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 }  // namespace
 
-void print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs) {
+error::Status print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs) {
   const auto now = rfc3339::Timestamp::now();
   bool failed = false;
   std::vector<LogTableRow> rows;
   rows.reserve(logs.size());
   for (const auto& log : logs) rows.push_back(read_row(log, failed));
-  if (rows.empty()) {
-    write_stdout(std::string(kNoLogsFound) + "\n");
-  } else {
-    auto table = make_log_table(rows, now);
-    write_stdout(table.render(term::table_width()) + "\n");
-  }
-  if (failed) {
-    term::Style note = term::on(term::Color::Red);
-    write_stdout(note.paint(kLoadFailedNote) + "\n");
-  }
-  std::fflush(stdout);
+  std::string out = rows.empty() ? std::string(kNoLogsFound) : make_log_table(rows, now).render(term::table_width());
+  out += '\n';
+  if (failed) out += term::on(term::Color::Red).paint(kLoadFailedNote) + "\n";
+  return util::write_stdout(out);
 }
 
 std::string selected_log_table(const std::vector<SelectedLog>& logs, std::size_t width) {

@@ -12,8 +12,8 @@ namespace vesk::commands::log::common {
 
 // Reads each log's header and prints the table of the logs on standard output, or "No logs
 // found" for none. A header that cannot be read is logged, its row shows "?", and a note
-// follows the table. Lock held.
-void print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs);
+// follows the table. Lock held. A failed write is an I/O error.
+error::Status print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs);
 
 // The table of the selected logs as the dialog shows it: fitted to `width` with its "#"
 // column, which is then removed. A header that cannot be read is logged and its row shows

@@ -57,6 +57,19 @@ TEST(FrameworkErrorMessage, RecognisedTexts) {
   for (const auto& c : cases) EXPECT_EQ(framework_error_message(c.text), c.message) << c.text;
 }
 
+// Openings that are never closed, over 2 MB: the searches stay linear (quadratic growth would
+// run into the test timeout), and a closing at the very end is still found.
+TEST(FrameworkErrorMessage, LongTextsOfUnclosedOpenings) {
+  std::string text;
+  while (text.size() < (2u << 20)) text += "PrerequisiteError: [bold]ERROR[/bold]: a requires [bold][blue]x ";
+  EXPECT_EQ(framework_error_message(text), std::nullopt);
+  EXPECT_EQ(framework_error_message("ERROR: Unable to initialise A client " + text + "[/blue][/bold]"),
+            "Error initializing A\n\nMissing one of: " + text.substr(text.find("[blue]") + 6));
+  EXPECT_EQ(framework_error_message(text + "[bold]pip install b[/bold]"),
+            "Missing required package for a\n\nTask model requires the b Python package. "
+            "Install it by running 'uv pip install b'.");
+}
+
 class RewriteRunError : public py::testing::PyTest {};
 
 TEST_F(RewriteRunError, FrameworkErrorsBecomeWrappedMessages) {

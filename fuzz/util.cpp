@@ -1,0 +1,40 @@
+// The text helpers: a fitted path fits its width and keeps whole characters; lines split and
+// rejoin to the text; a lossy text is valid UTF-8 and leaves valid text unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "check.hpp"
+#include "util/util.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  const std::size_t width = in.ConsumeIntegralInRange<std::size_t>(0, 100);
+  const std::string text = in.ConsumeRemainingBytesAsString();
+  namespace util = vesk::util;
+
+  const std::string fitted = util::fit_path_name(text, width);
+  FUZZ_CHECK(util::display_width(fitted) <= width);
+  if (util::valid_utf8(text)) FUZZ_CHECK(util::valid_utf8(fitted));
+
+  std::string joined;
+  const auto lines = util::split_lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += '\n';
+    joined += lines[i];
+  }
+  FUZZ_CHECK(joined == text);
+  auto [first, more] = util::first_line(text);
+  FUZZ_CHECK(more == (text.find('\n') != std::string::npos));
+  FUZZ_CHECK(text.starts_with(first));
+
+  const std::string lossy = util::lossy_text(text);
+  FUZZ_CHECK(util::valid_utf8(lossy));
+  if (util::valid_utf8(text)) FUZZ_CHECK(lossy == text);
+
+  (void)util::wrap_map(text, width, [](std::string_view line) { return std::string(line); });
+  return 0;
+}
