@@ -24,7 +24,16 @@ std::size_t char_width(char32_t c) {
 
 std::size_t display_width(std::string_view text) {
   std::size_t w = 0;
-  for (std::size_t i = 0; i < text.size();) w += char_width(next_code_point(text, i));
+  for (std::size_t i = 0; i < text.size();) {
+    // ASCII without a table look-up: printable characters take one column, controls none.
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      w += b >= 0x20 && b != 0x7f;
+      ++i;
+      continue;
+    }
+    w += char_width(next_code_point(text, i));
+  }
   return w;
 }
 
@@ -46,7 +55,7 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
   std::size_t current_w = 0;
   std::size_t i = 0;
   auto flush = [&] {
-    out.push_back(current);
+    out.push_back(std::move(current));
     current.clear();
     current_w = 0;
   };
@@ -74,16 +83,16 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
         std::string_view cp = word.substr(j, next - j);
         std::size_t cw = measure(cp);
         if (current_w + cw > width && current_w > 0) flush();
-        current += std::string(cp);
+        current.append(cp);
         current_w += cw;
         j = next;
       }
     } else {
-      current += std::string(word);
+      current.append(word);
       current_w += word_w;
     }
     std::size_t blanks_w = measure(blanks);
-    current += std::string(blanks);
+    current.append(blanks);
     current_w += blanks_w;
   }
   // Trailing blanks never make a line wider than the width.
@@ -91,7 +100,7 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
     current.pop_back();
     --current_w;
   }
-  if (!current.empty() || out.empty()) out.push_back(current);
+  if (!current.empty() || out.empty()) out.push_back(std::move(current));
   return out;
 }
 
@@ -118,7 +127,20 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
   if (!wrap) return lines;
 
   std::vector<StyledLine> out;
-  for (const auto& line : lines) {
+  out.reserve(lines.size());
+  for (auto& line : lines) {
+    if (line.size() <= 1) {
+      // One style: the pieces are the rows' texts as they are.
+      const Style style = line.empty() ? Style::none() : line.front().style;
+      auto pieces = wrap_line(line.empty() ? std::string_view() : std::string_view(line.front().text), width,
+                              [](std::string_view t) { return display_width(t); });
+      for (auto& piece : pieces) {
+        StyledLine sl;
+        if (!piece.empty()) sl.push_back({std::move(piece), style});
+        out.push_back(std::move(sl));
+      }
+      continue;
+    }
     std::string plain;
     for (const auto& s : line) plain += s.text;
     auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });

@@ -1,6 +1,7 @@
 #include "tui/views/plain_text.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "tuifw/text.hpp"
 
@@ -23,11 +24,20 @@ PlainTextView::PlainTextView(std::string_view text, bool wrap) : wrap_(wrap) {
 
 Vec2 PlainTextView::required_size(Vec2 constraint) {
   if (!wrap_) return size_;
-  if (wrapped_ && constraint == last_constraint_) return size_;
+  // Only the width changes the wrapping. A scroll view asks at two widths every frame (without
+  // and with its bar): the wrapping before the last one is kept too.
+  if (wrapped_ && constraint.x == last_constraint_.x) return size_;
+  if (wrapped_ && previous_ && previous_->width == constraint.x) {
+    std::swap(*wrapped_, previous_->lines);
+    std::swap(size_, previous_->size);
+    std::swap(last_constraint_.x, previous_->width);
+    return size_;
+  }
+  if (wrapped_) previous_ = Wrapping{std::move(*wrapped_), size_, last_constraint_.x};
   std::vector<std::string> pieces;
   for (const auto& line : lines_) {
     auto w = tuifw::wrap_line(line, constraint.x, [](std::string_view s) { return s.size(); });
-    pieces.insert(pieces.end(), w.begin(), w.end());
+    pieces.insert(pieces.end(), std::make_move_iterator(w.begin()), std::make_move_iterator(w.end()));
   }
   size_ = {0, pieces.size()};
   for (const auto& p : pieces) size_.x = std::max(size_.x, p.size());

@@ -2,6 +2,7 @@
 // Widths are counted in bytes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class PlainTextView : public tuifw::View {
   std::optional<std::vector<std::string>> wrapped_;
   Vec2 size_;
   Vec2 last_constraint_;
+  // The wrapping before the current one, and the width it was made for.
+  struct Wrapping {
+    std::vector<std::string> lines;
+    Vec2 size;
+    std::size_t width = 0;
+  };
+  std::optional<Wrapping> previous_;
   bool wrap_;
 };
 

@@ -7,11 +7,21 @@ namespace vesk::tuifw {
 void TextView::set_content(StyledString content) {
   content_ = std::move(content);
   cache_valid_ = false;
+  previous_.valid = false;
   invalidated_ = true;
 }
 
 const std::vector<StyledLine>& TextView::rows_for(std::size_t width) {
   if (!cache_valid_ || (wrap_ && width != cached_width_)) {
+    // A scroll view asks at two widths every frame (without and with its bar): the wrapping
+    // before the last one is kept, so that neither is wrapped again.
+    if (cache_valid_ && previous_.valid && previous_.width == width) {
+      std::swap(rows_, previous_.rows);
+      std::swap(rows_width_, previous_.rows_width);
+      std::swap(cached_width_, previous_.width);
+      return rows_;
+    }
+    if (cache_valid_) previous_ = {std::move(rows_), rows_width_, cached_width_, true};
     rows_ = wrap_styled(content_, width, wrap_);
     rows_width_ = 0;
     for (const auto& r : rows_) rows_width_ = std::max(rows_width_, line_width(r));

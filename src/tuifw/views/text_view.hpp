@@ -15,7 +15,7 @@ class TextView : public View {
   TextView& h_align(HAlign a) { h_ = a; return *this; }
   TextView& v_align(VAlign a) { v_ = a; return *this; }
   TextView& center() { h_ = HAlign::Center; v_ = VAlign::Center; return *this; }
-  TextView& no_wrap() { wrap_ = false; invalidated_ = true; return *this; }
+  TextView& no_wrap() { wrap_ = false; cache_valid_ = false; previous_.valid = false; invalidated_ = true; return *this; }
   // A style laid over the printer's for the whole text.
   TextView& style(Style s) { style_ = s; return *this; }
 
@@ -38,6 +38,13 @@ class TextView : public View {
   std::size_t rows_width_ = 0;
   std::size_t cached_width_ = static_cast<std::size_t>(-1);
   bool cache_valid_ = false;
+  // The wrapping before the current one.
+  struct Wrapping {
+    std::vector<StyledLine> rows;
+    std::size_t rows_width = 0;
+    std::size_t width = 0;
+    bool valid = false;
+  } previous_;
 };
 
 }  // namespace vesk::tuifw

@@ -1,0 +1,169 @@
+// The sample page of the log screen: building it for the largest sample of the shared fixture
+// logs, and building and drawing it (200 x 60) for a sample whose input and output each hold
+// 1 MB of text.
+//
+// Run from the project's root:
+//   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/sample_page
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "inspect/log/access.hpp"
+#include "py/py.hpp"
+#include "review/screens/log/simplified/view.hpp"
+#include "tuifw/harness.hpp"
+
+namespace {
+
+using namespace vesk;
+using review::screens::log::simplified::view::SampleView;
+
+// The fixture log and sample that take longest to build, found by building each 20 times.
+struct Largest {
+  inspect::log::EvalLog log;
+  std::size_t sample = 0;
+  std::string name;
+};
+
+const Largest& largest() {
+  static const Largest* found = [] {
+    const char* fixtures = std::getenv("VESK_FIXTURES");
+    if (!fixtures || !py::start().ok()) {
+      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/sample_page.cpp)\n");
+      std::exit(2);
+    }
+    auto* best = new Largest;
+    double slowest = -1;
+    py::LockScope lock;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fixtures)) {
+      const auto ext = entry.path().extension();
+      if (!entry.is_regular_file() || (ext != ".json" && ext != ".eval")) continue;
+      auto log = inspect::log::read_log(entry.path().string());
+      if (!log.ok() || !log->samples) continue;
+      for (std::size_t i = 0; i < log->samples->size(); ++i) {
+        SampleView view;
+        auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < 20; ++k) view.set_log_sample(*log, i, true);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (took > slowest) {
+          slowest = took;
+          best->log = *log;
+          best->sample = i;
+          best->name = entry.path().filename().string();
+        }
+      }
+    }
+    return best;
+  }();
+  return *found;
+}
+
+void BM_BuildLargestFixtureSample(benchmark::State& state) {
+  const auto& l = largest();
+  state.SetLabel(l.name + " sample " + std::to_string(l.sample));
+  SampleView view;
+  for (auto _ : state) view.set_log_sample(l.log, l.sample, true);
+}
+BENCHMARK(BM_BuildLargestFixtureSample)->Unit(benchmark::kMicrosecond);
+
+// The same on a page shown at 200 x 60, with every section laid out again.
+void BM_RebuildShownLargestFixtureSample(benchmark::State& state) {
+  const auto& l = largest();
+  tuifw::Harness h({200, 60});
+  auto v = std::make_unique<SampleView>();
+  auto* view = v.get();
+  h.root().add_fullscreen_layer(std::move(v));
+  view->set_log_sample(l.log, l.sample, true);
+  h.render();
+  for (auto _ : state) {
+    view->set_log_sample(l.log, l.sample, false);
+    h.render();
+  }
+}
+BENCHMARK(BM_RebuildShownLargestFixtureSample)->Unit(benchmark::kMicrosecond);
+
+// A log of one sample whose input and output are each about 1 MB of prose in lines of 80 to 200
+// characters, with a long unbroken run too.
+const inspect::log::EvalLog& megabyte_log() {
+  static const inspect::log::EvalLog* log = [] {
+    std::string text;
+    const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ";
+    for (std::size_t line = 0; text.size() < (1u << 20); ++line) {
+      for (std::size_t i = 0; i < 1 + line % 3; ++i) text += words;
+      text += line % 97 == 0 ? std::string(500, 'x') + "\n" : "\n";
+    }
+    auto* out = new inspect::log::EvalLog{};
+    out->status = inspect::log::EvalStatus::Success;
+    inspect::log::EvalSample sample{};
+    sample.id = 1;
+    sample.input = inspect::log::SampleInput(text);
+    inspect::model::ChatCompletionChoice choice{};
+    choice.message.base.content = text;
+    sample.output.choices.push_back(std::move(choice));
+    out->samples = std::vector<inspect::log::EvalSample>{std::move(sample)};
+    return out;
+  }();
+  return *log;
+}
+
+// Building the page on a page not shown yet.
+void BM_BuildMegabyteSample(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<SampleView>();
+    state.ResumeTiming();
+    view->set_log_sample(megabyte_log(), 0, true);
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildMegabyteSample)->Unit(benchmark::kMillisecond);
+
+// Building it again on a page shown at 200 x 60, as moving to another sample does: the old
+// sections are dropped and the new ones laid out to scroll to the remembered section.
+void BM_RebuildShownMegabyteSample(benchmark::State& state) {
+  tuifw::Harness h({200, 60});
+  auto v = std::make_unique<SampleView>();
+  auto* view = v.get();
+  h.root().add_fullscreen_layer(std::move(v));
+  view->set_log_sample(megabyte_log(), 0, true);
+  h.render();
+  for (auto _ : state) view->set_log_sample(megabyte_log(), 0, false);
+}
+BENCHMARK(BM_RebuildShownMegabyteSample)->Unit(benchmark::kMillisecond);
+
+// The first frame of a page just built: every text is wrapped at the width.
+void BM_FirstFrameMegabyteSample(benchmark::State& state) {
+  tuifw::Harness h({200, 60});
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)h.root().pop_layer();
+    auto v = std::make_unique<SampleView>();
+    v->set_log_sample(megabyte_log(), 0, true);
+    h.root().add_fullscreen_layer(std::move(v));
+    state.ResumeTiming();
+    h.render();
+  }
+}
+BENCHMARK(BM_FirstFrameMegabyteSample)->Unit(benchmark::kMillisecond);
+
+// A later frame of the same page, as after a key that changes nothing.
+void BM_NextFrameMegabyteSample(benchmark::State& state) {
+  tuifw::Harness h({200, 60});
+  auto v = std::make_unique<SampleView>();
+  v->set_log_sample(megabyte_log(), 0, true);
+  h.root().add_fullscreen_layer(std::move(v));
+  h.render();
+  for (auto _ : state) h.render();
+}
+BENCHMARK(BM_NextFrameMegabyteSample)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
