@@ -59,7 +59,6 @@ bool printable(utf8proc_int32_t cp) {
     case UTF8PROC_CATEGORY_CO:
     case UTF8PROC_CATEGORY_CS:
     case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_MC:
     case UTF8PROC_CATEGORY_ME:
       return false;
     case UTF8PROC_CATEGORY_ZS:
@@ -92,7 +91,7 @@ std::string float_debug(double value) {
   return sign + out;
 }
 
-std::string quote(std::string_view text) {
+std::string quote(std::string_view text, Quoting how) {
   std::string out = "\"";
   auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
@@ -100,8 +99,9 @@ std::string quote(std::string_view text) {
     utf8proc_int32_t cp = 0;
     utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
     if (n <= 0) {
-      // A byte that does not start valid UTF-8 stands for the replacement character.
-      out += "\xEF\xBF\xBD";
+      // A byte that does not start valid UTF-8: its value, else the replacement character.
+      if (how.invalid_as_hex) out += fmt::format("\\x{:02X}", *p);
+      else out += "\xEF\xBF\xBD";
       p += 1;
       left -= 1;
       continue;
@@ -113,6 +113,10 @@ std::string quote(std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       case '\0': out += "\\0"; break;
+      case '\'':
+        if (how.escape_single_quote) out += "\\'";
+        else out += '\'';
+        break;
       default:
         if (printable(cp))
           out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));

@@ -34,8 +34,18 @@ class Formatter;
 std::string float_text(double value);
 // The debug form of a float: always a point or an exponent ("1.0", "2.5", "1e16", "1e-7").
 std::string float_debug(double value);
-// A text in double quotes with escapes for quotes, backslashes and unprintable characters.
-std::string quote(std::string_view text);
+// How `quote` treats what its defaults leave alone.
+struct Quoting {
+  // A byte that does not start valid UTF-8 as "\xHH" (upper-case hex) instead of U+FFFD.
+  bool invalid_as_hex = false;
+  // A single quote as "\'".
+  bool escape_single_quote = false;
+};
+// A text in double quotes, for messages and debug texts: `"` and `\` escaped, tab, carriage
+// return, line feed and NUL as \t \r \n \0, and every other character that does not show
+// as itself (controls, formats, separators other than the space, private-use, unassigned and
+// surrogate code points, non-spacing and enclosing marks) as \u{hex}.
+std::string quote(std::string_view text, Quoting how = {});
 
 // Overloads for the basic types; declared before Formatter::value so that templates
 // instantiated later see them, while records in other namespaces are found by ADL.

@@ -7,12 +7,14 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-namespace vesk::py {
-// Prints the exception through the interpreter (once per exception). Provided by the bridge.
-void print_exception(const PyException& exception);
-}  // namespace vesk::py
-
 namespace vesk::error {
+
+namespace {
+// Set during static initialisation, before any error exists; read only afterwards.
+PyExceptionPrinter py_exception_printer = nullptr;
+}  // namespace
+
+void set_py_exception_printer(PyExceptionPrinter printer) { py_exception_printer = printer; }
 
 IoKind kind_from_errno(int code) {
   switch (code) {
@@ -71,7 +73,7 @@ Error Error::missing_required_model() {
 std::string Error::display() const {
   struct Visitor {
     std::string operator()(const Py& p) const {
-      if (p.exception) py::print_exception(*p.exception);
+      if (p.exception && py_exception_printer) py_exception_printer(*p.exception);
       return {};
     }
     std::string operator()(const Io& io) const { return io.error.to_string(); }

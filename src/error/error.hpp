@@ -11,7 +11,8 @@
 #include <vector>
 
 namespace vesk::py {
-// A Python exception as the bridge holds it (type, value, traceback). Defined by the bridge.
+// A Python exception as the bridge holds it (type, value, traceback). Defined by the bridge,
+// which sits above this library: errors only hold and pass it on.
 class PyException;
 }  // namespace vesk::py
 
@@ -96,13 +97,18 @@ class Error {
     return io && io->error.kind() == kind;
   }
 
-  // The display text. For `Py` this has the interpreter print the exception (once)
-  // and returns the empty text.
+  // The display text. For `Py` this has the interpreter print the exception (once, through
+  // the printer the bridge installed) and returns the empty text.
   std::string display() const;
 
  private:
   Variant v_;
 };
+
+// How `Error::display` prints a Python exception. The Python bridge installs its printer when
+// it is linked in (before `main`); without one a Python error displays as nothing.
+using PyExceptionPrinter = void (*)(const py::PyException&);
+void set_py_exception_printer(PyExceptionPrinter printer);
 
 // Success carrying a T, or an Error.
 template <class T>

@@ -80,6 +80,11 @@ const PyException* as_exception(const Error& error) {
   return py ? py->exception.get() : nullptr;
 }
 
+namespace {
+// Errors print Python exceptions through this bridge.
+[[maybe_unused]] const bool printer_installed = (error::set_py_exception_printer(&print_exception), true);
+}  // namespace
+
 void print_exception(const PyException& exception) {
   if (!exception.value()) return;
   LockScope scope;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "debug/debug.hpp"
 #include "logger/logger.hpp"
 #include "review/screens/logs/screen.hpp"
 #include "review/theme.hpp"
@@ -11,33 +12,11 @@
 
 namespace vesk::review::app {
 
-std::string quote_escaped(std::string_view text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t start = i;
-    char32_t c = tuifw::next_code_point(text, i);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
-          out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
-        else
-          out.append(text.substr(start, i - start));
-    }
-  }
-  out += "\"";
-  return out;
-}
 
 std::string panic_text(const std::optional<std::string>& message, const std::source_location& where) {
   std::string location = fmt::format("{}:{}:{}", where.file_name(), where.line(), where.column());
   if (!message) return location;
-  return quote_escaped(*message) + " " + location;
+  return debug::quote(*message) + " " + location;
 }
 
 void set_panic_hook(std::shared_ptr<PanicSlot> slot) {
@@ -66,7 +45,7 @@ error::Status run_with(const std::function<tuifw::BoxedView()>& build) {
   } catch (const std::exception& e) {
     // A failure that did not pass through the hook (a library exception, or the terminal
     // that could not be taken over): its text alone.
-    failure = quote_escaped(e.what());
+    failure = debug::quote(e.what());
   } catch (...) {
     failure = std::string();
   }

@@ -40,8 +40,6 @@ struct PanicSlot {
 void set_panic_hook(std::shared_ptr<PanicSlot> slot);
 // The slot text for a failure: the message quoted and escaped, a blank and the location.
 std::string panic_text(const std::optional<std::string>& message, const std::source_location& where);
-// A text in double quotes with backslash escapes for quotes, backslashes and control characters.
-std::string quote_escaped(std::string_view text);
 
 // Operations on the UI root, run on the interface thread from callbacks.
 struct App {

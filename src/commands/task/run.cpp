@@ -328,10 +328,7 @@ std::optional<std::string> run_log_dir(const std::optional<std::string>& option)
   auto resolved = inspect::log::resolve_log_dir(given);
   if (resolved.ok()) return std::move(resolved).value();
   if (!resolved.error().is_io_kind(error::IoKind::NotFound)) return std::nullopt;
-  if (option) return option;
-  if (auto dir = util::env_var("INSPECT_LOG_DIR")) return dir;
-  if (auto dir = util::env_var("VESK_LOG")) return dir;
-  return std::nullopt;
+  return inspect::log::named_log_dir(given);
 }
 
 error::Status show_result(const inspect::task::TaskResult& result) {

@@ -10,6 +10,7 @@
 
 #include "inspect/event/base.hpp"
 #include "inspect/json/json.hpp"
+#include "inspect/model/chat_message.hpp"
 #include "inspect/model/content.hpp"
 #include "py/debug_text.hpp"
 #include "py/record.hpp"
@@ -17,29 +18,9 @@
 
 namespace vesk::inspect::event {
 
-// How a tool call asks to be shown (the transcript's own record of this shape).
-struct ToolCallContent {
-  std::optional<std::string> title;
-  std::string format;
-  std::string content;
-};
-inline const auto& py_record(ToolCallContent*) {
-  static const auto r = py::record("ToolCallContent", py::field("title", &ToolCallContent::title),
-                                   py::field("format", &ToolCallContent::format),
-                                   py::field("content", &ToolCallContent::content));
-  return r;
-}
-
-// The error of a tool call (the transcript's own record of this shape).
-struct ToolCallError {
-  std::string error_type;
-  std::string message;
-};
-inline const auto& py_record(ToolCallError*) {
-  static const auto r = py::record("ToolCallError", py::field("error_type", "type", &ToolCallError::error_type),
-                                   py::field("message", &ToolCallError::message));
-  return r;
-}
+// The view and the error of a call are the model's records.
+using model::ToolCallContent;
+using model::ToolCallError;
 
 // One item of a list result: Text, Image, Audio or Video.
 struct ToolResultItem

@@ -79,15 +79,15 @@ Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
   return py::new_error(py::Exc::ValueError, "cannot get log ID from name '" + std::string(name) + "'");
 }
 
+std::optional<std::string> named_log_dir(const std::optional<fs::path>& log_dir) {
+  if (log_dir) return log_dir->native();
+  if (auto dir = util::env_var("INSPECT_LOG_DIR")) return dir;
+  return util::env_var("VESK_LOG");
+}
+
 Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
-  std::optional<std::string> taken;
-  if (log_dir) {
-    taken = log_dir->native();
-  } else if (auto v = util::env_var("INSPECT_LOG_DIR")) {
-    taken = std::move(v);
-  } else if (auto w = util::env_var("VESK_LOG")) {
-    taken = std::move(w);
-  } else {
+  std::optional<std::string> taken = named_log_dir(log_dir);
+  if (!taken) {
     auto found = VESK_TRY(find_logs_upward());
     if (!found) return not_found("logs");
     return util::lossy_text(found->native());

@@ -69,6 +69,10 @@ struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
 // tried, unchanged ("logs" when the upward search found none); a plain file called `logs` is
 // passed over by the search. Needs no interpreter.
 Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& log_dir);
+// The log directory the user named, the first of the sources above without the upward search:
+// `log_dir`, else INSPECT_LOG_DIR, else VESK_LOG (each only when set to valid text); nothing
+// when none is. Not checked against the file system.
+std::optional<std::string> named_log_dir(const std::optional<std::filesystem::path>& log_dir);
 
 // The logs of `log_dir`, sorted stably by name in descending byte order (the numbering the
 // log commands show). `active` lists the active logs, else the soft-deleted ones. A directory

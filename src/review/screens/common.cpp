@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "inspect/log/label.hpp"
+
 namespace vesk::review::screens::common {
 
 using inspect::log::EvalStatus;
@@ -13,13 +15,7 @@ using tuifw::Effect;
 using tuifw::Style;
 
 std::optional<std::string_view> run_type(const inspect::log::EvalLog& log) {
-  constexpr std::string_view prefix = "type:";
-  if (!log.eval.tags) return std::nullopt;
-  for (const auto& tag : *log.eval.tags) {
-    std::string_view t = tag;
-    if (t.size() >= prefix.size() && t.starts_with(prefix)) return t.substr(prefix.size());
-  }
-  return std::nullopt;
+  return inspect::log::run_type(log.eval.tags);
 }
 
 tuifw::StyledString StyledEvalLog::styled_status(const inspect::log::EvalLog& log) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "debug/debug.hpp"
 #include "review/screens/console/screen.hpp"
 #include "review/screens/dev.hpp"
 #include "review/screens/log/screen.hpp"
@@ -131,7 +132,7 @@ TEST(PanicHook, SlotTextQuotesTheMessageAndAddsTheLocation) {
       {"bell\x07", "\"bell\\u{7}\""},
       {"é ok", "\"é ok\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(quote_escaped(c.message), c.quoted);
+  for (const auto& c : cases) EXPECT_EQ(debug::quote(c.message), c.quoted);
 
   auto slot = std::make_shared<PanicSlot>();
   set_panic_hook(slot);

@@ -45,6 +45,14 @@ TEST(FirstLine, Cases) {
   }
 }
 
+TEST(BytePrefix, ShortIds) {
+  EXPECT_EQ(byte_prefix("abcdefgh", 6), "abcdef");
+  EXPECT_EQ(byte_prefix("abcdef", 6), "abcdef");
+  EXPECT_EQ(byte_prefix("", 6), "");
+  EXPECT_EQ(byte_prefix("abcde\xc3\xa9x", 6), "abcde\xc3\xa9x");  // the cut would split "é"
+  EXPECT_EQ(byte_prefix("abcdefé", 6), "abcdef");
+}
+
 TEST(FitPathName, Cases) {
   const std::string p = "/home/user/project/logs/run.json";  // 32 bytes
   const struct {

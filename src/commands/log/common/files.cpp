@@ -11,6 +11,7 @@
 #include <utf8proc.h>
 
 #include "commands/log/common/spec.hpp"
+#include "debug/debug.hpp"
 
 namespace vesk::commands::log::common {
 
@@ -33,26 +34,6 @@ std::string_view file_name(std::string_view path) {
   auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return {};
   return name;
-}
-
-// Whether a character is written as a \u{...} escape in a quoted name.
-bool needs_escape(utf8proc_int32_t cp) {
-  switch (utf8proc_category(cp)) {
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CO:
-    case UTF8PROC_CATEGORY_CN:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-    case UTF8PROC_CATEGORY_MN:
-    case UTF8PROC_CATEGORY_ME:
-      return true;
-    case UTF8PROC_CATEGORY_ZS:
-      return cp != ' ';
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -93,33 +74,7 @@ bool is_soft_deleted(std::string_view path) {
 }
 
 std::string quoted_file_name(std::string_view path) {
-  auto name = file_name(path);
-  std::string out = "\"";
-  std::size_t at = 0;
-  while (at < name.size()) {
-    utf8proc_int32_t cp = 0;
-    auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(name.data() + at),
-                              static_cast<utf8proc_ssize_t>(name.size() - at), &cp);
-    if (n <= 0) {
-      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(name[at]));
-      ++at;
-      continue;
-    }
-    switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\'': out += "\\'"; break;
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (needs_escape(cp)) out += fmt::format("\\u{{{:x}}}", cp);
-        else out.append(name.substr(at, static_cast<std::size_t>(n)));
-    }
-    at += static_cast<std::size_t>(n);
-  }
-  return out + "\"";
+  return debug::quote(file_name(path), {.invalid_as_hex = true, .escape_single_quote = true});
 }
 
 Result<bool> rename_no_replace(const std::string& from, const std::string& to) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "inspect/log/label.hpp"
 #include "inspect/log/eval_log.hpp"
 #include "logger/log.hpp"
 #include "term/size.hpp"
@@ -26,7 +27,7 @@ LogTableRow read_row(const Log& log, bool& failed) {
     return row;
   }
   const auto& h = header.value();
-  row.header = LogHeaderCells{run_type(h.eval.tags), std::string(inspect::log::text(h.status)),
+  row.header = LogHeaderCells{std::string(inspect::log::run_type(h.eval.tags).value_or("")), std::string(inspect::log::text(h.status)),
                               util::fit_path_name(h.eval.model, 20),
                               h.eval.dataset.name ? util::fit_path_name(*h.eval.dataset.name, 20) : std::string()};
   return row;

@@ -17,22 +17,13 @@ std::optional<term::Style> status_style(std::string_view status) {
 
 }  // namespace
 
-std::string short_log_id(std::string_view log_id) { return std::string(util::byte_prefix(log_id, 6)); }
-
-std::string run_type(const std::optional<std::vector<std::string>>& tags) {
-  if (!tags) return {};
-  for (const auto& tag : *tags)
-    if (tag.starts_with("type:")) return tag.substr(5);
-  return {};
-}
-
 table::Table make_log_table(const std::vector<LogTableRow>& rows, rfc3339::Timestamp now) {
   table::Table t;
   t.add_row({"#", "Id", "Task", "Type", "Status", "Model", "Dataset", "Modified"});
   std::size_t row = 0;
   for (const auto& r : rows) {
     ++row;
-    std::vector<std::string> cells{std::to_string(row), short_log_id(r.log_id), r.task};
+    std::vector<std::string> cells{std::to_string(row), std::string(util::byte_prefix(r.log_id, 6)), r.task};
     if (r.header) {
       const auto& h = *r.header;
       cells.insert(cells.end(), {h.type, h.status, h.model, h.dataset,

@@ -28,13 +28,6 @@ struct LogTableRow {
   std::optional<LogHeaderCells> header;
 };
 
-// The first 6 bytes of a log ID, or the whole ID when it is not longer or the cut would fall
-// inside a character.
-std::string short_log_id(std::string_view log_id);
-
-// The run type: the rest of the first tag that starts with "type:", else empty.
-std::string run_type(const std::optional<std::vector<std::string>>& tags);
-
 // The table of the rows, not yet fitted: "#", "Id", "Task", "Type", "Status", "Model",
 // "Dataset", "Modified" over a dim header row, "#" bright cyan, "Id", "Type" and "Modified"
 // dim, "Task" bright yellow, an "error" status red and a "started" or "cancelled" one dim.

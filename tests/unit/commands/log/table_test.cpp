@@ -18,21 +18,6 @@ LogTableRow row(std::string id, std::string status) {
           LogHeaderCells{"eval", std::move(status), "mockllm/model", "ds"}};
 }
 
-TEST(LogTable, ShortIdsAndRunTypes) {
-  EXPECT_EQ(short_log_id("abcdefgh"), "abcdef");
-  EXPECT_EQ(short_log_id("abcdef"), "abcdef");
-  EXPECT_EQ(short_log_id(""), "");
-  EXPECT_EQ(short_log_id("abcde\xc3\xa9x"), "abcde\xc3\xa9x");  // the cut would split "é"
-  EXPECT_EQ(short_log_id("abcdefé"), "abcdef");
-
-  using Tags = std::optional<std::vector<std::string>>;
-  EXPECT_EQ(run_type(Tags{}), "");
-  EXPECT_EQ(run_type(Tags{std::vector<std::string>{}}), "");
-  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"x", "type:eval", "type:run"}}), "eval");
-  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"type:"}}), "");
-  EXPECT_EQ(run_type(Tags{std::vector<std::string>{"Type:a", " type:b", "a type:c"}}), "");
-}
-
 TEST(LogTable, LayoutNumbersAndCells) {
   auto failed = LogTableRow{"unreadable", "broken", std::nullopt, std::nullopt};
   auto no_time = row("Zq1", "started");

@@ -51,12 +51,6 @@ std::unique_ptr<PageLayout> event_view(const inspect::event::Event& event, const
 
 namespace kinds {
 
-std::unique_ptr<components::toggle::ToggleView<>> section(tuifw::StyledString title, tuifw::Margins margins,
-                                                          tuifw::BoxedView body) {
-  return std::make_unique<components::toggle::ToggleView<>>(std::move(title),
-                                                            std::make_unique<tuifw::PaddedView>(margins, std::move(body)));
-}
-
 namespace {
 
 // The base attributes alone.

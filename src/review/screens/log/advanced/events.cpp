@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "review/screens/log/advanced/event/kinds.hpp"
+#include "review/screens/log/advanced/section.hpp"
 #include "rfc3339/rfc3339.hpp"
 
 namespace vesk::review::screens::log::advanced::sample {
@@ -16,11 +16,11 @@ std::unique_ptr<PageLayout> walk(inspect::event::NodeIter nodes, const event::At
   while (auto node = nodes.next()) {
     if (auto* span = node->span()) {
       auto inner = walk(std::move(span->events), attachments, utc_offset);
-      page->add_child(event::kinds::section(std::string(span->name), {3, 0, 0, 0}, std::move(inner)));
+      page->add_child(section::section(std::string(span->name), {3, 0, 0, 0}, std::move(inner)));
     } else {
       const auto& e = *node->event();
       page->add_child(
-          event::kinds::section(e.base().event_name, {3, 0, 0, 1}, event::event_view(e, attachments, utc_offset)));
+          section::section(e.base().event_name, {3, 0, 0, 1}, event::event_view(e, attachments, utc_offset)));
     }
   }
   if (page->empty()) page->add_child(util::none_view());

@@ -6,12 +6,15 @@
 #include "review/screens/log/advanced/events.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "inspect/log/access.hpp"
+#include "py/py.hpp"
 #include "review/screens/log/advanced/event.hpp"
 #include "review/theme.hpp"
 #include "rfc3339/rfc3339.hpp"
@@ -118,6 +121,256 @@ TEST(EventsView, BaseAttributesAndOneOffsetForEveryTime) {
   for (const auto& line : transcript(events, true))
     if (line.rfind("   timestamp ", 0) == 0) stamps.push_back(line.substr(line.size() - 6));
   EXPECT_EQ(stamps, (std::vector<std::string>{offset, offset}));
+}
+
+// ---- the body of each kind -------------------------------------------------------------------
+
+constexpr const char* kKindWords[] = {"sample_init", "sample_limit", "sandbox", "state",      "store",    "model",
+                                      "tool",        "approval",     "input",   "score",      "error",    "logger",
+                                      "info",        "span_begin",   "span_end", "step",      "subtask"};
+static_assert(std::size(kKindWords) == std::variant_size_v<ev::Event::variant>);
+
+template <std::size_t... I>
+std::vector<ev::Event> one_of_each(std::index_sequence<I...>) {
+  std::vector<ev::Event> out;
+  (out.emplace_back(std::in_place_index<I>), ...);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    std::visit([&](auto& e) { e.base = base(kKindWords[i]); }, static_cast<ev::Event::variant&>(out[i]));
+  return out;
+}
+
+std::vector<std::string> body_rows(const ev::Event& e, std::size_t width = 80) {
+  auto view = event::event_view(e, kNoAttachments, 0);
+  expand_all(*view);
+  return draw_rows(*view, width);
+}
+
+TEST(EventView, EveryKindHasItsBody) {
+  struct Case {
+    const char* first_line;
+    std::vector<const char*> shows;  // further lines, in order
+  };
+  const Case cases[] = {
+      {"event_name sample_init", {"Sample", "input", "choices empty", "target empty", "id empty", "State", "null"}},
+      {"SampleLimitEvent {", {"base: BaseEvent {", "event_name: \"sample_limit\","}},
+      {"event_name sandbox", {"action exec", "file empty", "options empty", "result empty"}},
+      {"event_name state", {}},
+      {"StoreEvent {", {"changes: [],"}},
+      {"event_name model", {"model", "role empty", "tool_choice auto", "cache empty", "", "▼ Input", "▼ Output"}},
+      {"event_name tool", {"call_type", "arguments empty", "truncated empty", "Result", ""}},
+      {"ApprovalEvent {", {}},
+      {"InputEvent {", {}},
+      {"event_name score", {"intermediate false", "", "Score", "value", "answer empty", "metadata empty"}},
+      {"event_name error", {"message"}},
+      {"LoggerEvent {", {}},
+      {"InfoEvent {", {}},
+      {"event_name span_begin", {"working_start 1.5"}},
+      {"event_name span_end", {"working_start 1.5"}},
+      {"StepEvent {", {}},
+      {"SubtaskEvent {", {}},
+  };
+  static_assert(std::size(cases) == std::size(kKindWords));
+  const auto events = one_of_each(std::make_index_sequence<std::size(kKindWords)>());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(kKindWords[i]);
+    const auto lines = body_rows(events[i]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], cases[i].first_line);
+    // The expected lines follow in order (trimmed at the left: bodies nest in sections).
+    auto at = lines.begin() + 1;
+    for (const char* want : cases[i].shows) {
+      at = std::find_if(at, lines.end(), [&](const std::string& l) {
+        return l.substr(std::min(l.size(), l.find_first_not_of(' '))) == want;
+      });
+      ASSERT_NE(at, lines.end()) << "missing " << want << " in\n" << joined(lines);
+      ++at;
+    }
+  }
+}
+
+TEST(EventView, StateChangesAreSectionsAfterOneBlankLine) {
+  ev::StateEvent e{base("state"), {}};
+  EXPECT_EQ(body_rows(e).size(), 7u);  // the base attributes alone
+
+  inspect::json::JsonChange replace;
+  replace.op = inspect::json::JsonChangeOp::Replace;
+  replace.path = "/messages/0";
+  replace.replaced = inspect::json::JsonValue(std::string("old"));
+  inspect::json::JsonChange add;
+  add.path = "/x";
+  add.from_location = "/y";
+  add.value = inspect::json::JsonValue(std::int64_t{3});
+  e.changes = {replace, add};
+  auto view = event::event_view(e, kNoAttachments, 0);
+  EXPECT_EQ(joined(draw_rows(*view)).substr(joined(draw_rows(*view)).find("metadata")),
+            "metadata empty\n\n ▶ replace /messages/0\n ▶ add /x\n");
+
+  const auto open = joined(body_rows(e));
+  EXPECT_NE(open.find("metadata empty\n\n ▼ replace /messages/0\n   op replace\n   path /messages/0\n\n   Replaced\n   old\n\n"
+                      " ▼ add /x\n   op add\n   path /x\n   from_location /y\n\n   Value\n   3\n\n"),
+            std::string::npos)
+      << open;
+  EXPECT_EQ(open.find("Value\n   old"), std::string::npos);  // a null value has no label
+}
+
+TEST(EventView, ModelCallSections) {
+  ev::ModelEvent e;
+  e.base = base("model");
+  e.model = "m";
+  auto view = event::event_view(e, kNoAttachments, 0);
+  auto lines = draw_rows(*view);
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[15], "");
+  EXPECT_EQ(lines[16], " ▶ Input");
+  EXPECT_EQ(lines[17], " ▶ Output");
+
+  e.tools.push_back(inspect::tool::ToolInfo{"bash", "Runs a command.", {}, std::nullopt});
+  view = event::event_view(e, kNoAttachments, 0);
+  lines = draw_rows(*view);
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[18], " ▶ Tools");
+  expand_all(*view);
+  const auto open = joined(draw_rows(*view));
+  EXPECT_NE(open.find(" ▼ Tools\n    ▼ bash\n      description Runs a command.\n"), std::string::npos) << open;
+}
+
+TEST(EventView, ToolResultTexts) {
+  struct Case {
+    ev::ToolResult result;
+    const char* text;  // the first line of the result block
+  };
+  const Case cases[] = {
+      {ev::ToolResult(std::string("done\nok")), "done"},
+      {ev::ToolResult(std::int64_t{42}), "42"},
+      {ev::ToolResult(1.0), "1"},
+      {ev::ToolResult(0.25), "0.25"},
+      {ev::ToolResult(inspect::model::ContentText{"from a part", std::nullopt}), "from a part"},
+      {ev::ToolResult(std::vector<ev::ToolResultItem>{}), "List("},
+      {ev::ToolResult(inspect::model::ContentImage{}), "Image("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ev::ToolEvent e;
+    e.base = base("tool");
+    e.result = c.result;
+    const auto lines = body_rows(e);
+    const auto label = std::find(lines.begin(), lines.end(), "Result");
+    ASSERT_NE(label, lines.end());
+    ASSERT_NE(label + 1, lines.end());
+    EXPECT_EQ(*(label + 1), c.text);
+  }
+
+  ev::ToolEvent e;
+  e.base = base("tool");
+  e.truncated = std::pair<std::int64_t, std::int64_t>{10, 20};
+  e.view = ev::ToolCallContent{std::nullopt, "markdown", "ls"};
+  e.error = ev::ToolCallError{"timeout", "took too long"};
+  const auto open = joined(body_rows(e));
+  EXPECT_NE(open.find("truncated (10, 20)\n\nView\ntitle empty\nformat markdown\ncontent ls\n\nResult\n\n\nError\n"
+                      "error_type timeout\nmessage took too long\n"),
+            std::string::npos)
+      << open;
+}
+
+TEST(EventView, ScoreValueLines) {
+  using inspect::scorer::Scalar;
+  struct Case {
+    inspect::scorer::Value value;
+    const char* lines;  // the value's lines before "answer"
+  };
+  const Case cases[] = {
+      {Scalar(0.5), "value 0.5\n"},
+      {Scalar(std::string("C")), "value C\n"},
+      {std::vector<Scalar>{Scalar(std::int64_t{1}), Scalar(true)}, "value 1, true\n"},
+      {std::vector<Scalar>{}, "value\n"},
+      {py::Map<Scalar>{{"a", Scalar(1.0)}}, "a 1\n"},
+      {py::Map<Scalar>{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ev::ScoreEvent e;
+    e.base = base("score");
+    e.score.value = c.value;
+    e.target = inspect::log::Target(std::string("B"));
+    const auto open = joined(body_rows(e));
+    EXPECT_NE(open.find(std::string("Score\n") + c.lines + "answer empty\nexplanation empty\nmetadata empty\n\nTarget\nB"),
+              std::string::npos)
+        << open;
+  }
+}
+
+TEST(EventView, SandboxTextsUnderTheirLabels) {
+  ev::SandboxEvent e;
+  e.base = base("sandbox");
+  e.action = ev::SandboxAction::ReadFile;
+  e.cmd = "cat /etc/hosts";
+  e.output = "127.0.0.1 localhost\n";
+  e.result = 0;
+  const auto open = joined(body_rows(e));
+  EXPECT_NE(open.find("action read_file\nfile empty\noptions empty\nresult 0\n\nCommand\ncat /etc/hosts\n\nOutput\n"
+                      "127.0.0.1 localhost\n\n"),
+            std::string::npos)
+      << open;
+  EXPECT_EQ(open.find("Input"), std::string::npos);
+}
+
+TEST(EventView, SampleInitShowsTheSampleAndItsState) {
+  ev::SampleInitEvent e;
+  e.base = base("sample_init");
+  e.sample.input = inspect::log::SampleInput(std::string("What is 2+2?"));
+  e.sample.target = inspect::log::Target(std::string(""));
+  e.sample.choices = std::vector<std::string>{"3", "4"};
+  e.sample.id = inspect::log::SampleId(std::int32_t{7});
+  e.state = inspect::json::JsonValue(std::string("s"));
+  auto view = event::event_view(e, kNoAttachments, 0);
+  const auto grid = draw_whole(*view, 80);
+  const auto open = joined(rows(grid));
+  EXPECT_NE(open.find("\nSample\ninput What is 2+2?\nchoices 3, 4\ntarget empty\nid 7\nmetadata empty\n\nState\ns\n"),
+            std::string::npos)
+      << open;
+  const auto empty_at = tuifw::Vec2{7, 11};
+  ASSERT_EQ(rows(grid)[11], "target empty");
+  EXPECT_TRUE(grid.at(empty_at).style.effects.has(tuifw::Effect::Italic));
+
+  // A message list shows the name alone, then the messages.
+  e.sample.input = inspect::log::SampleInput(std::vector<inspect::model::ChatMessage>{});
+  view = event::event_view(e, kNoAttachments, 0);
+  EXPECT_NE(joined(draw_rows(*view)).find("\nSample\ninput\nchoices 3, 4\n"), std::string::npos);
+}
+
+// ---- real logs ----------------------------------------------------------------------------
+
+// Every sample's transcript of every shared fixture log, every section open, stays within the
+// width it is drawn at.
+TEST(EventsView, EveryFixtureTranscriptFitsItsWidth) {
+  namespace fs = std::filesystem;
+  const fs::path fixtures = test_support::env("VESK_FIXTURES");
+  if (fixtures.empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  ASSERT_TRUE(py::start().ok());
+  std::size_t samples = 0, sections = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".json" && ext != ".eval")) continue;
+    SCOPED_TRACE(entry.path().string());
+    Result<inspect::log::EvalLog> log = [&] {
+      py::LockScope lock;
+      return inspect::log::read_log(entry.path().string());
+    }();
+    ASSERT_TRUE(log.ok()) << log.error().display();
+    for (const auto& sample : log->samples.value_or(std::vector<inspect::log::EvalSample>{})) {
+      ++samples;
+      auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(sample.events)), sample.attachments);
+      sections += expand_all(*view);
+      for (const tuifw::Vec2 size : {tuifw::Vec2{80, 24}, tuifw::Vec2{200, 60}}) {
+        EXPECT_LE(view->required_size({size.x, 1'000'000}).x, size.x);
+        const auto whole = draw_whole(*view, size.x);
+        EXPECT_EQ(whole.size().x, size.x);
+        tuifw::draw_view(*view, size);
+      }
+    }
+  }
+  EXPECT_GT(samples, 0u);
+  EXPECT_GT(sections, samples);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "debug/debug.hpp"
-#include "review/components/toggle.hpp"
 #include "review/screens/log/advanced/event.hpp"
+#include "review/screens/log/advanced/section.hpp"
 #include "tui/views/page_layout.hpp"
 #include "tuifw/views/misc.hpp"
 
@@ -24,9 +24,7 @@ struct Context {
   std::int32_t utc_offset;
 };
 
-// A collapsed section titled `title` over the body in the margins (left, right, top, bottom).
-std::unique_ptr<components::toggle::ToggleView<>> section(tuifw::StyledString title, tuifw::Margins margins,
-                                                          tuifw::BoxedView body);
+using section::section;
 
 // A page of the views, in order.
 template <class... V>
