@@ -2,10 +2,10 @@
 """Opening the large log of bench/large_log.py (3,000 samples) as a whole process: vesk's log
 screen (`build/bench/log_open --once LOG`: start, read the log whole, build both pages, draw the
 first frame) beside a plain Python process that reads the same log whole through the companion
-package. Prints the best wall-clock and CPU time of a few runs of each, the peak memory (maximum
+package. Prints the best wall-clock and CPU time of a few runs of each (taken in turns), the peak memory (maximum
 resident set) of each, and the ratios.
 
-    bench/log_open.py [--bench build/bench/log_open] [--runs 3]
+    bench/log_open.py [--bench build/bench/log_open] [--runs 5]
 
 Run it with Debian's /usr/bin/python3 from the source tree; it sets PYTHONPATH to the companion
 package and the framework stand-in for both sides.
@@ -38,15 +38,14 @@ def measure(argv, env):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
-def best(argv, env, runs):
-    results = [measure(argv, env) for _ in range(runs)]
+def best(results):
     return min(r[0] for r in results), min(r[1] for r in results), max(r[2] for r in results)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", default=os.path.join(SOURCE, "build", "bench", "log_open"))
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
 
     env = dict(os.environ, PYTHONPATH=PYTHONPATH)
@@ -56,8 +55,12 @@ def main():
     path = make_large_log(FIXTURES)
     size = os.path.getsize(path)
     try:
-        py = best([sys.executable, "-c", PY_READ, path], env, args.runs)
-        vesk = best([args.bench, "--once", path], env, args.runs)
+        # Taken in turns, so that both sides see the same load on a shared machine.
+        py_runs, vesk_runs = [], []
+        for _ in range(args.runs):
+            py_runs.append(measure([sys.executable, "-c", PY_READ, path], env))
+            vesk_runs.append(measure([args.bench, "--once", path], env))
+        py, vesk = best(py_runs), best(vesk_runs)
     finally:
         shutil.rmtree(os.path.dirname(path), ignore_errors=True)
     print(f"log of 3,000 samples, {size / 1e6:.1f} MB on disk")

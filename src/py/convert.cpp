@@ -79,6 +79,35 @@ bool append_ascii_escape(std::string& out, Py_UCS4 c, char quote) {
   return true;
 }
 
+// repr() of a text that is not all ASCII, read in its own width (one, two or four bytes a
+// character); see append_str_repr.
+template <class Char>
+void append_wide_repr(std::string& out, const Char* p, Py_ssize_t n) {
+  bool single = false, dbl = false;
+  for (Py_ssize_t i = 0; i < n && !(single && dbl); ++i) {
+    single |= p[i] == '\'';
+    dbl |= p[i] == '"';
+  }
+  const char quote = single && !dbl ? '"' : '\'';
+  out.reserve(out.size() + static_cast<std::size_t>(n) + 2);
+  out += quote;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    const Py_UCS4 c = p[i];
+    if (c < 0x80) {
+      if (!append_ascii_escape(out, c, quote)) out.push_back(static_cast<char>(c));
+    } else if (Py_UNICODE_ISPRINTABLE(c)) {
+      append_utf8(out, c);
+    } else if (c <= 0xFF) {
+      append_hex(out, 'x', c, 2);
+    } else if (c <= 0xFFFF) {
+      append_hex(out, 'u', c, 4);
+    } else {
+      append_hex(out, 'U', c, 8);
+    }
+  }
+  out += quote;
+}
+
 // repr() of a str: the quote that needs no escaping when there is one, backslash escapes for the
 // quote, the backslash, tab, line feed and carriage return, \x, \u or \U escapes for the
 // characters that are not printable. An ASCII text is copied in runs between its escapes.
@@ -86,11 +115,10 @@ void append_str_repr(std::string& out, PyObject* str) {
   const int kind = PyUnicode_KIND(str);
   const void* data = PyUnicode_DATA(str);
   const Py_ssize_t n = PyUnicode_GET_LENGTH(str);
-  bool single = false, dbl = false;
   if (PyUnicode_IS_ASCII(str)) {
     const char* p = static_cast<const char*>(data);
-    single = std::memchr(p, '\'', static_cast<std::size_t>(n)) != nullptr;
-    dbl = std::memchr(p, '"', static_cast<std::size_t>(n)) != nullptr;
+    const bool single = std::memchr(p, '\'', static_cast<std::size_t>(n)) != nullptr;
+    const bool dbl = std::memchr(p, '"', static_cast<std::size_t>(n)) != nullptr;
     const char quote = single && !dbl ? '"' : '\'';
     out.reserve(out.size() + static_cast<std::size_t>(n) + 2);
     out += quote;
@@ -106,29 +134,11 @@ void append_str_repr(std::string& out, PyObject* str) {
     out += quote;
     return;
   }
-  for (Py_ssize_t i = 0; i < n && !(single && dbl); ++i) {
-    const Py_UCS4 c = PyUnicode_READ(kind, data, i);
-    single |= c == '\'';
-    dbl |= c == '"';
+  switch (kind) {
+    case PyUnicode_1BYTE_KIND: append_wide_repr(out, static_cast<const Py_UCS1*>(data), n); break;
+    case PyUnicode_2BYTE_KIND: append_wide_repr(out, static_cast<const Py_UCS2*>(data), n); break;
+    default: append_wide_repr(out, static_cast<const Py_UCS4*>(data), n); break;
   }
-  const char quote = single && !dbl ? '"' : '\'';
-  out.reserve(out.size() + static_cast<std::size_t>(n) + 2);
-  out += quote;
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    const Py_UCS4 c = PyUnicode_READ(kind, data, i);
-    if (c < 0x80) {
-      if (!append_ascii_escape(out, c, quote)) out += static_cast<char>(c);
-    } else if (Py_UNICODE_ISPRINTABLE(c)) {
-      append_utf8(out, c);
-    } else if (c <= 0xFF) {
-      append_hex(out, 'x', c, 2);
-    } else if (c <= 0xFFFF) {
-      append_hex(out, 'u', c, 4);
-    } else {
-      append_hex(out, 'U', c, 8);
-    }
-  }
-  out += quote;
 }
 
 // Nesting below this depth is left to the interpreter, whose own limit then applies.

@@ -102,6 +102,12 @@ bool holds_lock() {
   return started() && PyGILState_Check();
 }
 
+GcPause::GcPause() : was_enabled_(PyGC_Disable() == 1) {}
+
+GcPause::~GcPause() {
+  if (was_enabled_) PyGC_Enable();
+}
+
 Object Object::borrow(PyObject* o) noexcept {
   Py_XINCREF(o);
   return Object(o);

@@ -40,6 +40,21 @@ class LockScope {
 // Whether the calling thread holds the interpreter lock.
 bool holds_lock();
 
+// Pauses the interpreter's cyclic garbage collector while it lives and restores its earlier state
+// after. Reading a log builds millions of objects in trees without cycles, and every collection
+// during the read would walk all of them again; what the pause leaves is collected afterwards.
+// Lock held for the whole life of the pause.
+class GcPause {
+ public:
+  GcPause();
+  ~GcPause();
+  GcPause(const GcPause&) = delete;
+  GcPause& operator=(const GcPause&) = delete;
+
+ private:
+  bool was_enabled_;
+};
+
 // A counted strong reference to a Python object. Copying takes a new reference (briefly taking
 // the lock when the thread holds none); dropping it without the lock queues the release until
 // the next LockScope opens, on any thread.

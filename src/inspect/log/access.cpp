@@ -108,11 +108,13 @@ Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool
 }
 
 Result<EvalLog> read_log_header(std::string_view name) {
+  py::GcPause pause;
   py::Object log = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", name, true));
   return py::extract<EvalLog>(log.get());
 }
 
 Result<EvalLog> read_log(std::string_view name) {
+  py::GcPause pause;
   py::Object log = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", name));
   return py::extract<EvalLog>(log.get());
 }

@@ -96,6 +96,25 @@ TEST_F(BridgeTest, UsesTheSystemInterpreterAndHonoursPythonPath) {
   }
 }
 
+TEST_F(BridgeTest, GcPauseRestoresTheCollectorsState) {
+  LockScope lock;
+  ASSERT_EQ(PyGC_IsEnabled(), 1);
+  {
+    GcPause outer;
+    EXPECT_EQ(PyGC_IsEnabled(), 0);
+    {
+      GcPause inner;
+      EXPECT_EQ(PyGC_IsEnabled(), 0);
+    }
+    EXPECT_EQ(PyGC_IsEnabled(), 0);  // the inner pause found it paused and leaves it so
+  }
+  EXPECT_EQ(PyGC_IsEnabled(), 1);
+  PyGC_Disable();
+  { GcPause pause; }
+  EXPECT_EQ(PyGC_IsEnabled(), 0);  // paused by someone else: left paused
+  PyGC_Enable();
+}
+
 TEST_F(BridgeTest, NestedLockScopesTakeTheLockOnce) {
   EXPECT_FALSE(holds_lock());
   {

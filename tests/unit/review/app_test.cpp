@@ -107,7 +107,7 @@ TEST(App, KeysSwitchScreensThroughCallbacks) {
   (void)h.root().pop_layer();
   App::push_screen(h.root(), AppScreen::Log);
   h.render();
-  EXPECT_NE(h.row(0).find("Log"), std::string::npos);
+  EXPECT_NE(h.row(0).find("Vesk - Review"), std::string::npos);
   h.chars("q");
   h.chars("q");
   EXPECT_FALSE(h.root().is_running());

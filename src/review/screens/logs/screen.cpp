@@ -46,20 +46,13 @@ std::string shown_dir(const std::string& log_dir) {
   return log_dir;
 }
 
-// Hands the location to the log screen, which reads the log; a log screen that cannot take
-// one yet is only shown.
-template <class S>
-void set_log_location(Root& root, const std::string& location) {
-  if constexpr (requires(S& s) { s.set_log_location(location); }) {
-    app::App::with_screen<S>(root, app::AppScreen::Log, [&](S& s) { s.set_log_location(location); });
-    root.request_full_repaint();
-  }
-}
-
-// Opens a log: the log screen reads it, then is shown.
+// Opens a log: the log screen reads it, then is shown. The screen is repainted whole, in case
+// the interpreter wrote to the terminal while reading.
 tuifw::Callback open_log(std::string location) {
   return [location = std::move(location)](Root& root) {
-    set_log_location<log::screen::LogScreen>(root, location);
+    app::App::with_screen<log::screen::LogScreen>(
+        root, app::AppScreen::Log, [&](log::screen::LogScreen& s) { s.set_log_location(location); });
+    root.request_full_repaint();
     app::App::push_screen(root, app::AppScreen::Log);
   };
 }

@@ -1,0 +1,107 @@
+// GCC 12 warns falsely about moving variants that hold containers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Opening the large log of bench/large_log.py on the log screen: reading it whole, building both
+// pages for its first sample and drawing the first frame; then moving to the next sample (both
+// pages rebuilt, one frame).
+//
+// Run from the project's root:
+//   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/log_open
+// `build/bench/log_open --once LOG` opens LOG once and ends: bench/log_open.py runs it as a whole
+// process beside a plain Python process reading the same log.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "large_log.hpp"
+#include "py/py.hpp"
+#include "review/screens/log/screen.hpp"
+#include "review/theme.hpp"
+#include "tuifw/harness.hpp"
+
+namespace {
+
+using namespace vesk;
+using review::screens::log::screen::LogScreen;
+
+constexpr int kSamples = 3000;
+
+// The log screen alone on a 120 x 40 harness.
+struct Opened {
+  tuifw::Harness harness{tuifw::Vec2{120, 40}};
+  LogScreen* screen = nullptr;
+
+  Opened() {
+    harness.root().set_theme(review::theme::theme());
+    auto s = std::make_unique<LogScreen>();
+    screen = s.get();
+    harness.root().add_fullscreen_layer(std::move(s));
+  }
+  // Reads the log and draws the first frame; false when the log could not be read.
+  bool open(const std::string& path) {
+    screen->set_log_location(path);
+    harness.render();
+    return screen->log() != nullptr;
+  }
+};
+
+const std::string& large_path() {
+  static const std::string path = [] {
+    const char* fixtures = std::getenv("VESK_FIXTURES");
+    if (!fixtures || !py::start().ok()) {
+      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/log_open.cpp)\n");
+      std::exit(2);
+    }
+    py::LockScope lock;
+    return bench::make_large_log(fixtures, kSamples);
+  }();
+  return path;
+}
+
+void BM_OpenLog(benchmark::State& state) {
+  const std::string& path = large_path();
+  for (auto _ : state) {
+    auto opened = std::make_unique<Opened>();
+    if (!opened->open(path)) state.SkipWithError("log not read");
+    state.PauseTiming();  // dropping the log is not part of opening it
+    opened.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NextSample(benchmark::State& state) {
+  Opened opened;
+  if (!opened.open(large_path())) {
+    state.SkipWithError("log not read");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    next = (next + 1) % kSamples;
+    opened.screen->goto_sample(next);
+    opened.harness.render();
+  }
+}
+BENCHMARK(BM_NextSample)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--once") == 0) {
+    if (!py::start().ok()) return 2;
+    auto* opened = new Opened;
+    const bool ok = opened->open(argv[2]);
+    // Ends without taking the log down again: the figure is the opening alone.
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,150 @@
+"""The log screen of `vesk review` in a real terminal (tmux): every log of the shared fixtures,
+copied under the name the framework gives logs, opened from the logs table; samples, pages, a
+click on a section header, help, the debug console and back; and a log that cannot be read."""
+
+import re
+import shlex
+import shutil
+import time
+
+import pytest
+
+from conftest import FIXTURES, VESK, vesk_has_review
+
+pytestmark = [
+    pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
+    pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
+    pytest.mark.skipif(not FIXTURES.is_dir(), reason="the shared fixtures are not there"),
+]
+
+
+def fixture_logs():
+    if not FIXTURES.is_dir():
+        return []
+    return sorted(str(p.relative_to(FIXTURES)) for p in FIXTURES.rglob("*") if p.suffix in (".json", ".eval"))
+
+
+def framework_name(log, suffix):
+    """`{created}_{task}_{id}.{suffix}`, with "_", "/", ":" and "+" replaced by "-" in the first two."""
+    def clean(text):
+        return re.sub(r"[_/:+]", "-", text)
+    return f"{clean(log.eval.created)}_{clean(log.eval.task)}_{log.eval.task_id}{suffix}"
+
+
+def copy_as_framework_names(fixture, log_dir):
+    from vesk_inspect.log import read_eval_log
+
+    source = FIXTURES / fixture
+    log = read_eval_log(str(source))
+    target = log_dir / framework_name(log, source.suffix)
+    shutil.copyfile(source, target)
+    return log
+
+
+def review(term_factory, log_dir):
+    return term_factory(f"{shlex.quote(VESK)} review --log-dir {shlex.quote(str(log_dir))}")
+
+
+def click(t, text):
+    """A left click (SGR press and release) on the first cell of `text` on the screen."""
+    for y, line in enumerate(t.screen().splitlines()):
+        x = line.find(text)
+        if x >= 0:
+            for final in ("M", "m"):
+                seq = f"\x1b[<0;{x + 1};{y + 1}{final}".encode()
+                t.keys("-H", *(f"{b:02x}" for b in seq))
+            return
+    pytest.fail(f"{text!r} is not on the screen:\n{t.screen()}")
+
+
+def wait_gone(t, text, timeout=15):
+    return t.wait_for(lambda s: text not in s, f"{text!r} to go")
+
+
+@pytest.mark.parametrize("fixture", fixture_logs())
+def test_every_fixture_log_opens(term_factory, tmp_path, fixture):
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    log = copy_as_framework_names(fixture, log_dir)
+    count = len(log.samples) if log.samples is not None else None
+    short = log.eval.task_id[:6]
+
+    t = review(term_factory, log_dir)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    screen = t.wait_text("Vesk - Review sample")
+    if count:
+        t.wait_text(f"Log {short} | Sample 1 of {count}")
+    else:
+        assert f"Log {short}" in screen
+        assert "Sample " not in screen.splitlines()[-1]
+        t.wait_text("No samples for this log." if count is None else "No active samples.")
+    if count and count > 1:
+        t.keys("Right")
+        t.wait_text(f"Sample 2 of {count}")
+
+    t.keys("2")
+    t.wait_text("Vesk - Advanced view")
+    t.wait_text("▶ Eval spec")
+    click(t, "▶ Eval spec")
+    screen = t.wait_text("▼ Eval spec")
+    assert log.eval.task_id in screen  # the expanded section shows the spec
+
+    t.keys("?")
+    t.wait_text("Help - Advanced view")
+    t.wait_text("Advanced view (current)")
+    t.keys("q")
+    wait_gone(t, "Help - Advanced view")
+
+    t.keys("`")
+    wait_gone(t, "Vesk - Advanced view")
+    t.keys("`")
+    screen = t.wait_text("Vesk - Advanced view")
+    assert "▼ Eval spec" in screen  # kept while the console was shown
+    if count and count > 1:
+        assert f"Sample 2 of {count}" in screen
+
+    t.keys("1")
+    t.wait_text("Vesk - Review sample")
+    t.keys("?")
+    t.wait_text("Help - Simplified view")
+    t.keys("Escape")
+    wait_gone(t, "Help - Simplified view")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    assert t.wait_exit() == 0
+    assert t.stderr() == ""
+    assert t.modes_restored()
+
+
+def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
+    # The header reads (it ends before the samples), the whole log does not.
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    source = FIXTURES / "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json"
+    text = source.read_text()
+    cut = re.search(r'\n  "samples": \[', text).end()
+    broken = log_dir / "2025-05-12T20-28-26-04-00_security-guide_RG8KWJgCmkSMGnpMAqiAGH.json"
+    broken.write_text(text[:cut] + '{"id": 1, "epo')
+
+    t = review(term_factory, log_dir)
+    t.wait_text("security_guide")
+    t.keys("Enter")
+    screen = t.wait_text("Vesk - Error")
+    assert "Error loading log" in screen
+    assert broken.name in screen.replace("\n", "")
+    assert "JSONDecodeError: Unterminated string" in screen
+    assert "Error" in screen.splitlines()[-1]
+    t.keys("2")
+    time.sleep(0.3)
+    assert "Vesk - Error" in t.screen()
+    t.keys("?")
+    t.wait_text("Help - Review")
+    t.keys("q")
+    wait_gone(t, "Help - Review")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    assert t.wait_exit() == 0
+    assert t.stderr() == ""

@@ -1,0 +1,261 @@
+// GCC 12 warns falsely about moving variants that hold containers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The log screen driven through the test harness on copies of real logs: titles, the footer,
+// moving between samples, switching pages, the help dialogs, the error page, and the state kept
+// while another screen is shown.
+#include "review/screens/log/screen.hpp"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "logger/logger.hpp"
+#include "py/py.hpp"
+#include "review/app.hpp"
+#include "review/theme.hpp"
+#include "test_support.hpp"
+#include "tuifw/harness.hpp"
+#include "tuifw/log_buffer.hpp"
+
+namespace vesk::review::screens::log::screen {
+namespace {
+
+namespace fs = std::filesystem;
+using tuifw::BaseColor;
+using tuifw::Color;
+using tuifw::Effect;
+using tuifw::Harness;
+using tuifw::Key;
+
+const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";  // 3 samples
+const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json";
+
+fs::path fixtures() { return test_support::env("VESK_FIXTURES"); }
+
+class LogScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+    auto started = py::start();
+    ASSERT_TRUE(started.ok());
+    char tmpl[] = "/tmp/vesk-log-screen-XXXXXX";
+    dir_ = fs::canonical(::mkdtemp(tmpl));
+    h_.root().set_theme(theme::theme());
+    auto screen = std::make_unique<LogScreen>();
+    screen_ = screen.get();
+    h_.root().add_fullscreen_layer(std::move(screen));
+    h_.render();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // A copy of a fixture log, named as the framework names logs, with its task id replaced.
+  std::string copy(const char* fixture, const std::string& task_id) {
+    std::ifstream in(fixtures() / fixture);
+    auto log = nlohmann::json::parse(in);
+    log["eval"]["task_id"] = task_id;
+    const fs::path path = dir_ / ("2025-05-12T20-28-26-04-00_task_" + std::to_string(++copies_) + "abc.json");
+    std::ofstream(path) << log.dump();
+    return path.string();
+  }
+  void open(const std::string& location) {
+    screen_->set_log_location(location);
+    h_.render();
+  }
+  std::string title() { return screen_->header().title().source(); }
+  std::string footer() { return screen_->footer().text().source(); }
+
+  fs::path dir_;
+  int copies_ = 0;
+  Harness h_{tuifw::Vec2{100, 30}};
+  LogScreen* screen_ = nullptr;
+};
+
+TEST_F(LogScreenTest, OpensTheFirstSampleAndMovesWithoutWrapping) {
+  EXPECT_EQ(title(), "Vesk - Review");
+  EXPECT_EQ(footer(), "");
+  open(copy(kSecurity, "abcdefghij"));
+  EXPECT_EQ(title(), "Vesk - Review sample");
+  EXPECT_NE(h_.row(0).find("Vesk - Review sample"), std::string::npos);
+  EXPECT_EQ(footer(), "Log abcdef | Sample 1 of 3");
+  const auto at = h_.find("Log abcdef | Sample 1 of 3");
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->y, 29u);
+  EXPECT_TRUE(h_.style_at(*at).effects.has(Effect::Dim));
+  EXPECT_EQ(h_.style_at({at->x + 4, at->y}).front, Color::dark(BaseColor::Yellow));
+  EXPECT_EQ(h_.style_at({at->x + 11, at->y}).front, Color::light(BaseColor::Black));
+  EXPECT_NE(h_.row(29).find("? help q close"), std::string::npos) << h_.row(29);
+
+  const std::pair<Key, const char*> steps[] = {
+      {Key::Right, "Sample 2 of 3"}, {Key::Right, "Sample 3 of 3"}, {Key::Right, "Sample 3 of 3"},
+      {Key::Left, "Sample 2 of 3"},  {Key::Left, "Sample 1 of 3"},  {Key::Left, "Sample 1 of 3"},
+  };
+  for (const auto& [key, expected] : steps) {
+    h_.key(key);
+    EXPECT_EQ(footer(), std::string("Log abcdef | ") + expected);
+    EXPECT_TRUE(h_.find(expected)) << expected;
+  }
+  EXPECT_EQ(screen_->sample(), 0u);
+}
+
+TEST_F(LogScreenTest, FooterShowsTheShortTaskId) {
+  const std::pair<std::string, std::string> ids[] = {
+      {"abcd", "abcd"},                   // shorter than 6 bytes: whole
+      {"abcdefghij", "abcdef"},           // cut to 6
+      {"abcde\xc3\xa9xyz", "abcde\xc3\xa9xyz"},  // byte 6 inside "é": whole
+      {"abcdef\xc3\xa9", "abcdef"},       // cut before "é"
+  };
+  for (const auto& [id, shown] : ids) {
+    open(copy(kSecurity, id));
+    EXPECT_EQ(footer(), "Log " + shown + " | Sample 1 of 3") << id;
+  }
+}
+
+TEST_F(LogScreenTest, PagesSwitchOnlyWithALog) {
+  for (const char* key : {"2", "1"}) {
+    h_.chars(key);
+    EXPECT_EQ(screen_->active_page(), LogScreen::kSimplifiedPage);
+    EXPECT_EQ(title(), "Vesk - Review");
+  }
+  h_.key(Key::Right);
+  h_.key(Key::Left);
+  EXPECT_EQ(screen_->sample(), std::nullopt);
+
+  open(copy(kSecurity, "abcdefghij"));
+  h_.chars("2");
+  EXPECT_EQ(title(), "Vesk - Advanced view");
+  EXPECT_EQ(screen_->active_page(), LogScreen::kAdvancedPage);
+  // Moving on the advanced page keeps it and updates both pages.
+  h_.key(Key::Right);
+  EXPECT_EQ(title(), "Vesk - Advanced view");
+  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 3");
+  h_.chars("1");
+  EXPECT_EQ(title(), "Vesk - Review sample");
+  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 3");
+}
+
+TEST_F(LogScreenTest, LogWithoutSamples) {
+  open(copy(kNoSamples, "TtTeKV9GPJi8"));
+  EXPECT_EQ(title(), "Vesk - Review sample");
+  EXPECT_EQ(footer(), "Log TtTeKV");
+  h_.key(Key::Right);
+  h_.key(Key::Left);
+  EXPECT_EQ(screen_->sample(), std::nullopt);
+  EXPECT_EQ(footer(), "Log TtTeKV");
+  h_.chars("2");
+  EXPECT_EQ(title(), "Vesk - Advanced view");
+}
+
+TEST_F(LogScreenTest, HelpOfEachPage) {
+  open(copy(kSecurity, "abcdefghij"));
+  struct Case {
+    const char* page;
+    const char* title;
+    std::vector<const char*> rows;
+  };
+  const Case cases[] = {
+      {"1", "Help - Simplified view",
+       {"Left, Right", "View next and previous samples", "Highlight next and previous sections",
+        "Simplified view (current)", "Advanced view", "Close log"}},
+      {"2", "Help - Advanced view", {"Scroll log info", "Simplified view", "Advanced view (current)", "Close log"}},
+  };
+  for (const auto& c : cases) {
+    h_.chars(c.page);
+    h_.chars("?");
+    ASSERT_EQ(h_.root().layer_count(), 2u) << c.title;
+    EXPECT_TRUE(h_.find(c.title)) << c.title;
+    for (const char* row : c.rows) EXPECT_TRUE(h_.find(row)) << c.title << ": " << row;
+    h_.chars("q");
+    EXPECT_EQ(h_.root().layer_count(), 1u);
+  }
+}
+
+TEST_F(LogScreenTest, UnreadableLogShowsTheErrorPageAndDropsTheEarlierLog) {
+  open(copy(kSecurity, "abcdefghij"));
+  h_.key(Key::Right);
+  const std::string broken = (dir_ / "2025-05-12T20-28-26-04-00_task_broken.json").string();
+  std::ofstream(broken) << "{\"version\": 2, \"status\": ";
+  (void)logger::init(false);
+  logger::use_tui();
+  ::testing::internal::CaptureStderr();
+  open(broken);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // nothing under the interface
+  logger::use_default();
+
+  EXPECT_EQ(title(), "Vesk - Error");
+  EXPECT_EQ(footer(), "Error");
+  EXPECT_EQ(screen_->log(), nullptr);
+  EXPECT_EQ(screen_->sample(), std::nullopt);
+  EXPECT_EQ(screen_->active_page(), LogScreen::kErrorPage);
+  const auto heading = h_.find("Error loading log");
+  ASSERT_TRUE(heading);
+  EXPECT_TRUE(h_.style_at(*heading).effects.has(Effect::Bold));
+  const auto location = h_.find(broken.substr(0, 40));
+  ASSERT_TRUE(location);
+  EXPECT_EQ(location->y, heading->y + 2);
+  EXPECT_TRUE(h_.style_at(*location).effects.has(Effect::Dim));
+  const auto reason = h_.find("JSONDecodeError");
+  ASSERT_TRUE(reason) << h_.screen();
+  EXPECT_EQ(h_.style_at(*reason).front, Color::light(BaseColor::Red));
+  const bool logged = tuifw::LogBuffer::global().with_records([&](const auto& records) {
+    for (const auto& r : records)
+      if (r.level == tuifw::LogLevel::Error && r.message.find(broken) != std::string::npos &&
+          r.message.find("JSONDecodeError") != std::string::npos)
+        return true;
+    return false;
+  });
+  EXPECT_TRUE(logged);
+
+  for (const char* key : {"1", "2"}) {
+    h_.chars(key);
+    EXPECT_EQ(title(), "Vesk - Error");
+  }
+  h_.key(Key::Right);
+  EXPECT_EQ(footer(), "Error");
+  h_.chars("?");
+  EXPECT_TRUE(h_.find("Help - Review"));
+  EXPECT_TRUE(h_.find("Close log"));
+  EXPECT_FALSE(h_.find("Advanced view"));
+  h_.chars("q");
+
+  // A log read after the failure shows again.
+  open(copy(kSecurity, "abcd"));
+  EXPECT_EQ(title(), "Vesk - Review sample");
+  EXPECT_EQ(footer(), "Log abcd | Sample 1 of 3");
+}
+
+// Through the application: the log is opened from the logs screen, the console is shown and
+// left, and the log screen is found as it was; q goes back to the logs.
+TEST_F(LogScreenTest, StateIsKeptWhileTheConsoleIsShown) {
+  copy(kSecurity, "abcdefghij");
+  Harness h({100, 30});
+  h.root().set_theme(theme::theme());
+  h.root().add_fullscreen_layer(std::make_unique<app::view::AppView>(dir_.string(), false));
+  h.render();
+  h.key(Key::Enter);
+  auto* view = h.root().find_layer_from_back<app::view::AppView>(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->history().back(), app::AppScreen::Log);
+  EXPECT_TRUE(h.find("Sample 1 of 3")) << h.screen();
+  h.chars("2");
+  h.key(Key::Right);
+  EXPECT_TRUE(h.find("Sample 2 of 3"));
+  h.chars("`");
+  EXPECT_EQ(view->history().back(), app::AppScreen::Console);
+  h.chars("`");
+  EXPECT_EQ(view->history().back(), app::AppScreen::Log);
+  EXPECT_NE(h.row(0).find("Vesk - Advanced view"), std::string::npos);
+  EXPECT_TRUE(h.find("Log abcdef | Sample 2 of 3"));
+  h.chars("q");
+  EXPECT_EQ(view->history().back(), app::AppScreen::Logs);
+  EXPECT_TRUE(h.find("Vesk - Logs"));
+}
+
+}  // namespace
+}  // namespace vesk::review::screens::log::screen
