@@ -32,6 +32,18 @@ TEST(Table, WithoutHeaderRuleAndMultiLineCells) {
             "╰─────┴────╯");
 }
 
+TEST(Table, ControlCharactersShownAsPictures) {
+  // A log named with ESC or other control bytes must not send them to the terminal.
+  Table t({{"Task"}, {"popul\x1b"}, {"a\x07" "b\x7f"}});
+  EXPECT_EQ(t.render(80),
+            "╭────────╮\n"
+            "│ Task   │\n"
+            "├────────┤\n"
+            "│ popul␛ │\n"
+            "│ a␇b␡   │\n"
+            "╰────────╯");
+}
+
 struct FitCase {
   const char* name;
   std::vector<std::size_t> text_widths;  // widest text of each column
