@@ -31,6 +31,18 @@ constexpr tuifw::Style error_text() {
   return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red)));
 }
 
+// A value in a footer's status text (dark yellow), and the " | " between its parts (light black).
+constexpr tuifw::Style footer_value() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Yellow)));
+}
+constexpr tuifw::Style footer_separator() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Black)));
+}
+// An error shown on a screen's error page: light red.
+constexpr tuifw::Style error_page_text() {
+  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Red)));
+}
+
 // ---- the sample page ---------------------------------------------------------------------------
 
 // "Correct" (light cyan) and "Incorrect" (dark red).

@@ -10,6 +10,7 @@
 #include "review/dialogs/help.hpp"
 #include "review/screens/log/advanced/view.hpp"
 #include "review/screens/log/simplified/view.hpp"
+#include "review/theme.hpp"
 #include "tui/views/scroll_view.hpp"
 #include "tuifw/fatal.hpp"
 #include "tuifw/views/misc.hpp"
@@ -33,9 +34,6 @@ using tuifw::StyledString;
 
 namespace {
 
-const Style kValueStyle(ColorStyle::front_only(ColorType::of(Color::dark(BaseColor::Yellow))));
-const Style kSeparatorStyle(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Black))));
-const Style kErrorStyle(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Red))));
 
 bool has_samples(const EvalLog& log) { return log.samples && !log.samples->empty(); }
 
@@ -136,7 +134,7 @@ void LogScreen::show_error(const std::string& location, const std::string& text)
   advanced_view().page_layout().clear();
   StyledString content = StyledString::styled("Error loading log", Effect::Bold);
   content.append("\n\n" + location + "\n\n", Effect::Dim);
-  content.append(text, kErrorStyle);
+  content.append(text, theme::error_page_text());
   set_error_text(std::move(content));
   log_.reset();
   sample_.reset();
@@ -170,20 +168,20 @@ void LogScreen::refresh_footer() {
   std::vector<StyledString> parts;
   if (log_) {
     StyledString part = StyledString::styled("Log ", Effect::Dim);
-    part.append(std::string(util::byte_prefix(log_->eval.task_id, 6)), kValueStyle);
+    part.append(std::string(util::byte_prefix(log_->eval.task_id, 6)), theme::footer_value());
     parts.push_back(std::move(part));
     if (sample_ && log_->samples) {
       StyledString s = StyledString::styled("Sample ", Effect::Dim);
-      s.append(std::to_string(*sample_ + 1), kValueStyle);
+      s.append(std::to_string(*sample_ + 1), theme::footer_value());
       s.append(" of ", Effect::Dim);
-      s.append(std::to_string(log_->samples->size()), kValueStyle);
+      s.append(std::to_string(log_->samples->size()), theme::footer_value());
       parts.push_back(std::move(s));
     }
   }
   if (active_page() == kErrorPage) parts.push_back(StyledString::styled("Error", Effect::Dim));
   StyledString text;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) text.append(" | ", kSeparatorStyle);
+    if (i) text.append(" | ", theme::footer_separator());
     text.append(std::move(parts[i]));
   }
   tuifw::call_on_name<Footer>(*layout_, "footer", [&](Footer& f) { f.set_text(std::move(text)); });

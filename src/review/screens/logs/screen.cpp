@@ -12,6 +12,7 @@
 #include "review/screens/log/screen.hpp"
 #include "review/screens/logs/filter.hpp"
 #include "review/screens/logs/sort.hpp"
+#include "review/theme.hpp"
 #include "tuifw/fatal.hpp"
 
 namespace vesk::review::screens::logs::screen {
@@ -32,8 +33,6 @@ using view::LogsView;
 
 namespace {
 
-const Style kValueStyle(ColorStyle::front_only(ColorType::of(Color::dark(BaseColor::Yellow))));
-const Style kSeparatorStyle(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Black))));
 
 // The directory as shown: relative to the working directory when it lies under it.
 std::string shown_dir(const std::string& log_dir) {
@@ -144,23 +143,23 @@ void LogsScreen::set_sort(Direction direction, Col col) { logs_view().table().se
 
 StyledString LogsScreen::fmt_log_dir(const std::string& log_dir) {
   StyledString s = StyledString::styled("Log dir ", Effect::Dim);
-  s.append(shown_dir(log_dir), kValueStyle);
+  s.append(shown_dir(log_dir), theme::footer_value());
   return s;
 }
 
 StyledString LogsScreen::fmt_filter(const std::string& log_dir, const view::Filter& filter) {
   StyledString s = fmt_log_dir(log_dir);
-  s.append(" | ", kSeparatorStyle);
+  s.append(" | ", theme::footer_separator());
   const std::pair<const char*, const std::optional<std::string>*> entries[] = {
       {"Task ", &filter.task}, {"Type ", &filter.type}, {"Status ", &filter.status},
       {"Model ", &filter.model}, {"Dataset ", &filter.dataset}};
   bool first = true;
   for (const auto& [label, value] : entries) {
     if (!*value) continue;
-    if (!first) s.append(" | ", kSeparatorStyle);
+    if (!first) s.append(" | ", theme::footer_separator());
     first = false;
     s.append(label, Effect::Dim);
-    s.append((*value)->empty() ? std::string("<empty>") : **value, kValueStyle);
+    s.append((*value)->empty() ? std::string("<empty>") : **value, theme::footer_value());
   }
   return s;
 }
