@@ -47,6 +47,11 @@ class StyledString {
     return *this;
   }
 
+  // Room for `n` spans in all, and the room trimmed to the spans held: a text kept for long
+  // (a view's content) need not carry the spare room of its building.
+  void reserve(std::size_t n) { spans_.reserve(n); }
+  void shrink_to_fit() { spans_.shrink_to_fit(); }
+
   const std::vector<Span>& spans() const { return spans_; }
   // Empty when there is no span or the text is empty.
   bool empty() const { return source().empty(); }
