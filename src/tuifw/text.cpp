@@ -37,10 +37,24 @@ std::size_t display_width(std::string_view text) {
   return w;
 }
 
-std::string StyledString::source() const {
-  std::string s;
-  for (const auto& span : spans_) s += span.text;
-  return s;
+StyledString& StyledString::append(const StyledString& other) {
+  // `other` may be this text: its sizes are taken before either grows.
+  const std::size_t shift = text_.size(), n = other.runs_.size();
+  text_ += other.text_;
+  runs_.reserve(runs_.size() + n);
+  for (std::size_t i = 0; i < n; ++i) runs_.push_back({shift + other.runs_[i].end, other.runs_[i].style});
+  return *this;
+}
+
+std::vector<Span> StyledString::spans() const {
+  std::vector<Span> out;
+  out.reserve(runs_.size());
+  std::size_t start = 0;
+  for (const auto& run : runs_) {
+    out.push_back({text_.substr(start, run.end - start), run.style});
+    start = run.end;
+  }
+  return out;
 }
 
 namespace {
