@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace vesk::tuifw {
 
 char32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -38,11 +40,15 @@ std::size_t display_width(std::string_view text) {
 }
 
 StyledString& StyledString::append(const StyledString& other) {
-  // `other` may be this text: its sizes are taken before either grows.
+  // `other` may be this text: its sizes are taken before either grows. Spans beyond the
+  // largest size are cut, as append cuts them.
   const std::size_t shift = text_.size(), n = other.runs_.size();
-  text_ += other.text_;
+  text_.append(other.text_, 0, kMaxSize - shift);
   runs_.reserve(runs_.size() + n);
-  for (std::size_t i = 0; i < n; ++i) runs_.push_back({shift + other.runs_[i].end, other.runs_[i].style});
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t end = std::min<std::size_t>(shift + other.runs_[i].end, kMaxSize);
+    runs_.push_back({static_cast<std::uint32_t>(end), other.runs_[i].style});
+  }
   return *this;
 }
 

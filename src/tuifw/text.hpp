@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,13 +39,15 @@ class StyledString {
     return s;
   }
 
+  // A styled text holds at most 4 GiB (kMaxSize bytes); what goes beyond is dropped.
   StyledString& append(std::string text, Style style = Style::none()) {
+    if (text.size() > kMaxSize - text_.size()) text.resize(kMaxSize - text_.size());
     if (text_.empty()) {
       text_ = std::move(text);
     } else {
       text_ += text;
     }
-    runs_.push_back({text_.size(), style});
+    runs_.push_back({static_cast<std::uint32_t>(text_.size()), style});
     return *this;
   }
   StyledString& append(const char* text, Style style = Style::none()) { return append(std::string(text), style); }
@@ -69,9 +72,10 @@ class StyledString {
   friend bool operator==(const StyledString&, const StyledString&) = default;
 
  private:
+  static constexpr std::size_t kMaxSize = 0xFFFF'FFFF;
   // A span: where its text ends in text_ (it starts where the one before ends), and its style.
   struct Run {
-    std::size_t end;
+    std::uint32_t end;
     Style style;
     friend bool operator==(const Run&, const Run&) = default;
   };
