@@ -39,6 +39,38 @@ std::size_t display_width(std::string_view text) {
   return w;
 }
 
+namespace {
+
+static_assert(static_cast<std::uint32_t>(PaletteColor::Count_) <= 16, "a palette role takes 4 bits");
+
+// A colour type in 11 bits: its kind (2), palette role (4), colour kind (2) and base colour (3).
+std::uint32_t pack_color(const ColorType& c) {
+  return static_cast<std::uint32_t>(c.kind) | static_cast<std::uint32_t>(c.palette) << 2 |
+         static_cast<std::uint32_t>(c.color.kind) << 6 | static_cast<std::uint32_t>(c.color.base) << 8;
+}
+
+ColorType unpack_color(std::uint32_t bits) {
+  ColorType c;
+  c.kind = static_cast<ColorType::Kind>(bits & 0x3);
+  c.palette = static_cast<PaletteColor>(bits >> 2 & 0xF);
+  c.color.kind = static_cast<Color::Kind>(bits >> 6 & 0x3);
+  c.color.base = static_cast<BaseColor>(bits >> 8 & 0x7);
+  return c;
+}
+
+}  // namespace
+
+std::uint32_t StyledString::pack(const Style& style) {
+  return pack_color(style.color.front) | pack_color(style.color.back) << 11 |
+         static_cast<std::uint32_t>(style.effects.bits) << 22;
+}
+
+Style StyledString::unpack(std::uint32_t bits) {
+  Style style(ColorStyle{unpack_color(bits & 0x7FF), unpack_color(bits >> 11 & 0x7FF)});
+  style.effects.bits = static_cast<std::uint8_t>(bits >> 22);
+  return style;
+}
+
 StyledString& StyledString::append(const StyledString& other) {
   // `other` may be this text: its sizes are taken before either grows. Spans beyond the
   // largest size are cut, as append cuts them.
@@ -57,7 +89,7 @@ std::vector<Span> StyledString::spans() const {
   out.reserve(runs_.size());
   std::size_t start = 0;
   for (const auto& run : runs_) {
-    out.push_back({text_.substr(start, run.end - start), run.style});
+    out.push_back({text_.substr(start, run.end - start), unpack(run.style)});
     start = run.end;
   }
   return out;

@@ -47,7 +47,7 @@ class StyledString {
     } else {
       text_ += text;
     }
-    runs_.push_back({static_cast<std::uint32_t>(text_.size()), style});
+    runs_.push_back({static_cast<std::uint32_t>(text_.size()), pack(style)});
     return *this;
   }
   StyledString& append(const char* text, Style style = Style::none()) { return append(std::string(text), style); }
@@ -73,10 +73,13 @@ class StyledString {
 
  private:
   static constexpr std::size_t kMaxSize = 0xFFFF'FFFF;
+  // A style in 30 bits, and back.
+  static std::uint32_t pack(const Style& style);
+  static Style unpack(std::uint32_t bits);
   // A span: where its text ends in text_ (it starts where the one before ends), and its style.
   struct Run {
     std::uint32_t end;
-    Style style;
+    std::uint32_t style;
     friend bool operator==(const Run&, const Run&) = default;
   };
   std::string text_;

@@ -12,6 +12,7 @@ void PageLayout::add_child(BoxedView view) {
 
 void PageLayout::clear() {
   children_.clear();
+  laid_out_children_ = 0;
   focus_ = 0;
   invalidated_ = true;
   forget_answers();
@@ -78,11 +79,11 @@ void PageLayout::layout(Vec2 size) {
   for (auto& ch : children_) {
     std::size_t h = std::min(ch.required_rows, left);
     left -= h;
-    ch.width = size.x;
     ch.rows = h;
-    ch.view->layout(ch.last_size());
+    ch.view->layout({size.x, h});
   }
   laid_out_ = size;
+  laid_out_children_ = children_.size();
   has_layout_ = true;
   invalidated_ = false;
 }
@@ -101,7 +102,7 @@ void PageLayout::draw(const tuifw::Printer& printer) const {
   std::size_t y = 0;
   for (std::size_t i = 0; i < children_.size() && y < bottom; ++i) {
     const auto& ch = children_[i];
-    if (y + ch.rows > top) ch.view->draw(printer.offset({0, y}).cropped(ch.last_size()).focused(i == focus_));
+    if (y + ch.rows > top) ch.view->draw(printer.offset({0, y}).cropped(last_size(i)).focused(i == focus_));
     std::size_t h = std::min(ch.required_rows, left);
     left -= h;
     y += h;
@@ -182,7 +183,7 @@ void PageLayout::call_on_any(std::string_view name, const tuifw::AnyCallback& cb
 Rect PageLayout::important_area(Vec2 size) const {
   if (children_.empty()) return Rect{{0, 0}, size - Vec2{1, 1}};
   const auto& ch = children_[focus_];
-  return ch.view->important_area(ch.last_size()).moved({0, routing_offset(focus_)});
+  return ch.view->important_area(last_size(focus_)).moved({0, routing_offset(focus_)});
 }
 
 }  // namespace vesk::tui::views::page_layout

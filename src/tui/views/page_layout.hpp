@@ -29,10 +29,7 @@ using tuifw::Vec2;
 struct Child {
   BoxedView view;
   std::size_t required_rows = 0;  // the child's height in its answer at the last layout
-  // The size it was given at the last layout (none yet: 0 × 0).
-  std::size_t width = 0;
-  std::size_t rows = 0;
-  Vec2 last_size() const { return {width, rows}; }
+  std::size_t rows = 0;           // the height it was given at the last layout
 };
 
 class PageLayout : public tuifw::View {
@@ -76,6 +73,9 @@ class PageLayout : public tuifw::View {
 
  private:
   std::size_t routing_offset(std::size_t i) const;
+  // The size child i was given at the last layout: the layout's width and its rows; 0 × 0 for
+  // a child added since.
+  Vec2 last_size(std::size_t i) const { return {i < laid_out_children_ ? laid_out_.x : 0, children_[i].rows}; }
   // Moves the focus to i (which accepted with `r`), sending focus-lost to the old child.
   EventResult move_to(std::size_t i, EventResult r);
 
@@ -92,6 +92,7 @@ class PageLayout : public tuifw::View {
   std::vector<Child> children_;
   std::size_t focus_ = 0;
   Vec2 laid_out_;  // the size of the last layout, when there was one
+  std::size_t laid_out_children_ = 0;  // how many of the children it laid out
   bool has_layout_ = false;
   bool invalidated_ = true;
   // Newest first; valid while nothing changed. Made when the page is first asked its size, so
