@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 namespace vesk::tuifw {
 
 char32_t next_code_point(std::string_view text, std::size_t& i) {
@@ -16,10 +18,60 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
   return static_cast<char32_t>(cp);
 }
 
-std::string StyledString::source() const {
-  std::string s;
-  for (const auto& span : spans_) s += span.text;
-  return s;
+namespace {
+
+static_assert(static_cast<std::uint32_t>(PaletteColor::Count_) <= 16, "a palette role takes 4 bits");
+
+// A colour type in 11 bits: its kind (2), palette role (4), colour kind (2) and base colour (3).
+std::uint32_t pack_color(const ColorType& c) {
+  return static_cast<std::uint32_t>(c.kind) | static_cast<std::uint32_t>(c.palette) << 2 |
+         static_cast<std::uint32_t>(c.color.kind) << 6 | static_cast<std::uint32_t>(c.color.base) << 8;
+}
+
+ColorType unpack_color(std::uint32_t bits) {
+  ColorType c;
+  c.kind = static_cast<ColorType::Kind>(bits & 0x3);
+  c.palette = static_cast<PaletteColor>(bits >> 2 & 0xF);
+  c.color.kind = static_cast<Color::Kind>(bits >> 6 & 0x3);
+  c.color.base = static_cast<BaseColor>(bits >> 8 & 0x7);
+  return c;
+}
+
+}  // namespace
+
+std::uint32_t StyledString::pack(const Style& style) {
+  return pack_color(style.color.front) | pack_color(style.color.back) << 11 |
+         static_cast<std::uint32_t>(style.effects.bits) << 22;
+}
+
+Style StyledString::unpack(std::uint32_t bits) {
+  Style style(ColorStyle{unpack_color(bits & 0x7FF), unpack_color(bits >> 11 & 0x7FF)});
+  style.effects.bits = static_cast<std::uint8_t>(bits >> 22);
+  return style;
+}
+
+StyledString& StyledString::append(const StyledString& other) {
+  // `other` may be this text: its sizes are taken before either grows. Spans beyond the
+  // largest size are cut, as append cuts them.
+  const std::size_t shift = text_.size(), n = other.runs_.size();
+  text_.append(other.text_, 0, kMaxSize - shift);
+  runs_.reserve(runs_.size() + n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t end = std::min<std::size_t>(shift + other.runs_[i].end, kMaxSize);
+    runs_.push_back({static_cast<std::uint32_t>(end), other.runs_[i].style});
+  }
+  return *this;
+}
+
+std::vector<Span> StyledString::spans() const {
+  std::vector<Span> out;
+  out.reserve(runs_.size());
+  std::size_t start = 0;
+  for (const auto& run : runs_) {
+    out.push_back({text_.substr(start, run.end - start), unpack(run.style)});
+    start = run.end;
+  }
+  return out;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,12 @@ struct Span {
   Style style;
 };
 
-// A text made of styled spans.
+// A text made of styled spans. It is kept as one text and the end of each span in it, so a
+// span costs a few bytes beside its text rather than a text of its own.
 class StyledString {
  public:
   StyledString() = default;
-  StyledString(std::string text) { if (!text.empty()) spans_.push_back({std::move(text), Style::none()}); }
+  StyledString(std::string text) { if (!text.empty()) append(std::move(text)); }
   StyledString(const char* text) : StyledString(std::string(text)) {}
   StyledString(std::string_view text) : StyledString(std::string(text)) {}
   static StyledString styled(std::string text, Style style) {
@@ -34,27 +36,51 @@ class StyledString {
     return s;
   }
 
+  // A styled text holds at most 4 GiB (kMaxSize bytes); what goes beyond is dropped.
   StyledString& append(std::string text, Style style = Style::none()) {
-    spans_.push_back({std::move(text), style});
+    if (text.size() > kMaxSize - text_.size()) text.resize(kMaxSize - text_.size());
+    if (text_.empty()) {
+      text_ = std::move(text);
+    } else {
+      text_ += text;
+    }
+    runs_.push_back({static_cast<std::uint32_t>(text_.size()), pack(style)});
     return *this;
   }
   StyledString& append(const char* text, Style style = Style::none()) { return append(std::string(text), style); }
-  StyledString& append(const StyledString& other) {
-    spans_.insert(spans_.end(), other.spans_.begin(), other.spans_.end());
-    return *this;
+  StyledString& append(const StyledString& other);
+
+  // Room for `n` spans in all, and the room trimmed to the text and spans held: a text kept
+  // for long (a view's content) need not carry the spare room of its building.
+  void reserve(std::size_t n) { runs_.reserve(n); }
+  void shrink_to_fit() {
+    text_.shrink_to_fit();
+    runs_.shrink_to_fit();
   }
 
-  const std::vector<Span>& spans() const { return spans_; }
+  // The spans in order, each with a copy of its text.
+  std::vector<Span> spans() const;
   // Empty when there is no span or the text is empty.
-  bool empty() const { return source().empty(); }
+  bool empty() const { return text_.empty(); }
   // The plain text of all spans.
-  std::string source() const;
-  std::size_t width() const { return display_width(source()); }
+  std::string source() const { return text_; }
+  std::size_t width() const { return display_width(text_); }
 
   friend bool operator==(const StyledString&, const StyledString&) = default;
 
  private:
-  std::vector<Span> spans_;
+  static constexpr std::size_t kMaxSize = 0xFFFF'FFFF;
+  // A style in 30 bits, and back.
+  static std::uint32_t pack(const Style& style);
+  static Style unpack(std::uint32_t bits);
+  // A span: where its text ends in text_ (it starts where the one before ends), and its style.
+  struct Run {
+    std::uint32_t end;
+    std::uint32_t style;
+    friend bool operator==(const Run&, const Run&) = default;
+  };
+  std::string text_;
+  std::vector<Run> runs_;
 };
 
 // Wraps one line (no line feeds) at `width`, filling each piece greedily: breaks at the line-break

@@ -1,7 +1,6 @@
 #include "review/components/toggle.hpp"
 
 #include "logger/log.hpp"
-#include "tuifw/views/linear_layout.hpp"
 
 namespace vesk::review::components::toggle {
 
@@ -42,23 +41,27 @@ EventResult ToggleButton::on_event(const Event& e) {
   return EventResult::ignored();
 }
 
-ToggleViewBase::ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body)
-    : title_(std::move(title)), state_(std::make_shared<State>()) {
-  auto state = state_;
-  auto button = std::make_unique<ToggleButton>([state](tuifw::Root&) {
-    std::lock_guard lock(state->mutex);
-    state->changed_at = std::chrono::steady_clock::now();
-    state->expanded = !state->expanded;
-    state->dirty = true;
-  });
-  button_ = button.get();
-  auto header = tuifw::LinearLayout::horizontal();
-  header->add_child(tuifw::named("toggle", std::move(button)));
-  auto hideable = std::make_unique<ToggleBody>(std::move(body), false);
-  body_ = hideable.get();
-  view_.add_child(std::move(header));
-  view_.add_child(tuifw::named("body", std::move(hideable)));
+namespace {
+
+std::shared_ptr<State> new_state() {
+  auto state = std::make_shared<State>();
+  // The raw pointer cannot dangle: whoever holds the callback holds the state with it.
+  state->flip = [s = state.get()](tuifw::Root&) {
+    std::lock_guard lock(s->mutex);
+    s->changed_at = std::chrono::steady_clock::now();
+    s->expanded = !s->expanded;
+    s->dirty = true;
+  };
+  return state;
 }
+
+}  // namespace
+
+ToggleViewBase::ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body)
+    : state_(new_state()),
+      title_(std::move(title)),
+      button_(std::shared_ptr<const tuifw::Callback>(state_, &state_->flip)),
+      body_(std::move(body)) {}
 
 void ToggleViewBase::set_expanded(bool expanded) {
   std::lock_guard lock(state_->mutex);
@@ -88,20 +91,38 @@ void ToggleViewBase::sync() {
       header.append("▶ ");
       header.append(title_);
     }
-    button_->set_label(header);
-    body_->set_visible(*expanded);
+    button_.set_label(header);
+    if (body_visible_ != *expanded) {
+      body_visible_ = *expanded;
+      body_invalidated_ = true;
+    }
   }
+}
+
+bool ToggleViewBase::parts_need_relayout() const {
+  return !laid_out_ || button_.needs_relayout() || body_invalidated_ || (body_visible_ && body_->needs_relayout());
 }
 
 Vec2 ToggleViewBase::required_size(Vec2 constraint) {
   sync();
-  return view_.required_size(constraint);
+  const Vec2 body = body_visible_ ? body_->required_size(constraint) : Vec2{0, 0};
+  const std::size_t header = std::min(button_.required_size(constraint).x, constraint.x);
+  return {std::max(header, body.x), 1 + body.y};
 }
 
 void ToggleViewBase::layout(Vec2 size) {
   // A parent may lay the section out without asking its size first (a full-screen layer).
   sync();
-  view_.layout(size);
+  if (!laid_out_ || size_ != size || parts_need_relayout()) {
+    const std::size_t body_wants = body_visible_ ? body_->required_size(size).y : 0;
+    header_rows_ = size.y > 0;
+    body_rows_ = std::min(body_wants, size.y - header_rows_);
+    button_.layout({std::min(button_.required_size(size).x, size.x), header_rows_});
+    if (body_visible_) body_->layout({size.x, body_rows_});
+    body_invalidated_ = false;
+    size_ = size;
+    laid_out_ = true;
+  }
   std::lock_guard lock(state_->mutex);
   state_->dirty = false;
 }
@@ -111,11 +132,21 @@ bool ToggleViewBase::needs_relayout() const {
     std::lock_guard lock(state_->mutex);
     if (state_->dirty) return true;
   }
-  return view_.needs_relayout();
+  return parts_need_relayout();
 }
 
 void ToggleViewBase::draw(const tuifw::Printer& printer) const {
-  view_.draw(printer);
+  // Only the parts whose rows meet the visible rows.
+  const std::size_t top = printer.content_offset().y;
+  const std::size_t bottom = top + printer.output_size().y;
+  if (bottom > 0) {
+    if (header_rows_ && top == 0) {
+      button_.draw(printer.cropped({size_.x, 1}).focused(focus_ == Part::Header).cropped(button_.size()));
+    }
+    const std::size_t y = std::min(body_top(), printer.size().y);
+    if (y < bottom && y + body_rows_ > top && body_visible_)
+      body_->draw(printer.offset({0, y}).cropped({size_.x, body_rows_}).focused(focus_ == Part::Body));
+  }
   std::lock_guard lock(state_->mutex);
   if (state_->changed_at) {
     if (logger::level_enabled(logger::Level::Info)) {
@@ -124,6 +155,87 @@ void ToggleViewBase::draw(const tuifw::Printer& printer) const {
     }
     state_->changed_at.reset();
   }
+}
+
+EventResult ToggleViewBase::header_event(const Event& event) {
+  // A press on the button focuses it (it always takes the focus), and the button sees every event.
+  EventResult grab = EventResult::ignored();
+  if (event.is_focus_grab()) {
+    if (auto p = event.mouse_position(); p && p->x < button_.size().x) grab = EventResult::consumed();
+  }
+  return grab.and_then(button_.on_event(event));
+}
+
+EventResult ToggleViewBase::move_to(Part part, EventResult r) {
+  if (part == focus_) return r.and_then(EventResult::consumed());
+  auto lost = focus_ == Part::Header ? header_event(Event::focus_lost()) : body_event(Event::focus_lost());
+  focus_ = part;
+  return r.and_then(lost);
+}
+
+EventResult ToggleViewBase::on_event(const Event& event) {
+  EventResult grab = EventResult::ignored();
+  if (event.is_focus_grab()) {
+    if (auto p = event.mouse_position()) {
+      if (p->y < static_cast<std::size_t>(header_rows_)) {
+        grab = move_to(Part::Header, EventResult::consumed());
+      } else if (p->y < body_top() + body_rows_) {
+        if (auto r = body_take_focus(tuifw::Direction::None)) grab = move_to(Part::Body, *r);
+      }
+    }
+  }
+  auto res = focus_ == Part::Header ? header_event(event) : body_event(event.relativized({0, body_top()}));
+  if (res.is_consumed()) return grab.and_then(res);
+
+  if (event.is_key(tuifw::Key::Tab) || event.is_key(tuifw::Key::Down)) {
+    const auto source = event.is_key(tuifw::Key::Tab) ? tuifw::Direction::Front : tuifw::Direction::Up;
+    if (focus_ == Part::Header)
+      if (auto r = body_take_focus(source)) return grab.and_then(move_to(Part::Body, *r));
+  } else if (event.is_key(tuifw::Key::Tab, tuifw::Mods{true, false, false}) || event.is_key(tuifw::Key::Up)) {
+    if (focus_ == Part::Body) return grab.and_then(move_to(Part::Header, EventResult::consumed()));
+  }
+  return grab;
+}
+
+tuifw::FocusResult ToggleViewBase::take_focus(tuifw::Direction source) {
+  using tuifw::Direction;
+  Part order[2] = {Part::Header, Part::Body};
+  std::size_t first = 0, count = 2;
+  if (source == Direction::Down || source == Direction::Back) {
+    std::swap(order[0], order[1]);
+  } else if (source != Direction::Up && source != Direction::Front) {
+    first = focus_ == Part::Body ? 1 : 0;  // from the focused part on
+  }
+  for (std::size_t i = first; i < count; ++i) {
+    if (auto r = take_focus_of(order[i], source)) {
+      focus_ = order[i];
+      return r;
+    }
+  }
+  return std::nullopt;
+}
+
+tuifw::FocusResult ToggleViewBase::focus_view(std::string_view name) {
+  Part found;
+  if (name == "toggle") {
+    found = Part::Header;
+  } else if (body_->focus_view(name)) {
+    found = Part::Body;
+  } else {
+    return std::nullopt;
+  }
+  return move_to(found, EventResult::ignored());
+}
+
+void ToggleViewBase::call_on_any(std::string_view name, const tuifw::AnyCallback& cb) {
+  if (name == "toggle") cb(button_);
+  body_->call_on_any(name, cb);
+}
+
+tuifw::Rect ToggleViewBase::important_area(Vec2 size) const {
+  (void)size;
+  if (focus_ == Part::Header) return button_.important_area(button_.size());
+  return body_->important_area({size_.x, body_rows_}).moved({0, body_top()});
 }
 
 }  // namespace vesk::review::components::toggle

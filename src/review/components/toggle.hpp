@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,7 @@ namespace vesk::review::components::toggle {
 
 using tuifw::Vec2;
 
-// Shared by a section and its header's callback.
+// Shared by a section and its header's callback, which lives in it: one allocation per section.
 struct State {
   std::mutex mutex;
   // When the header was last activated; cleared by the next draw.
@@ -26,16 +27,22 @@ struct State {
   bool expanded = false;
   // The header and the body's visibility must be brought in line with `expanded`.
   bool dirty = true;
+  // Flips `expanded`; the header fires it.
+  tuifw::Callback flip;
 };
 
 // The header of a section: its label, centred on row 0, fires the toggle callback.
 class ToggleButton : public tuifw::View {
  public:
   explicit ToggleButton(tuifw::Callback callback);
+  // Fires a callback that is shared with its owner.
+  explicit ToggleButton(std::shared_ptr<const tuifw::Callback> callback) : callback_(std::move(callback)) {}
 
   // The label becomes one blank, `label`, one blank.
   void set_label(const tuifw::StyledString& label);
   const tuifw::StyledString& label() const { return label_; }
+  // The size of the last layout.
+  Vec2 size() const { return size_; }
 
   void draw(const tuifw::Printer& printer) const override;
   void layout(Vec2 size) override {
@@ -58,51 +65,76 @@ class ToggleButton : public tuifw::View {
   bool invalidated_ = true;
 };
 
-// The body of a section: hidden while collapsed, yet named views inside it can still be
-// focused by name, so that a section built expanded can be focused before it is first laid out.
-class ToggleBody : public tuifw::HideableView {
- public:
-  using HideableView::HideableView;
-  tuifw::FocusResult focus_view(std::string_view name) override { return get().focus_view(name); }
-};
-
 // The section, untyped; `ToggleView<V>` adds typed access to the body.
+//
+// Its two parts stack as in a page layout: the header row, where the button (named "toggle")
+// takes the label's width at the left, and below it the body, which while collapsed takes no
+// room, draws nothing, gets no events and takes no focus, yet named views inside it can still
+// be focused by name (so a section built expanded can be focused before it is first laid out).
+// Keys go to the focused part; Tab, Shift+Tab, Down and Up move between the parts when it does
+// not use them, and a mouse press or wheel turn focuses the part under the pointer. A section
+// holds its parts itself rather than in layouts of their own: a page may hold thousands.
 class ToggleViewBase : public tuifw::View {
  public:
   ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body);
 
   // Opens or closes the section before it is shown (no time stamp).
   void set_expanded(bool expanded);
-  void set_expanded_label(std::string label) { expanded_label_ = tuifw::StyledString(std::move(label)); }
+  void set_expanded_label(std::string label) {
+    expanded_label_ = std::make_unique<tuifw::StyledString>(std::move(label));
+  }
   bool is_expanded() const;
   const std::shared_ptr<State>& state() const { return state_; }
   const tuifw::StyledString& title() const { return title_; }
-  ToggleButton& button() { return *button_; }
-  tuifw::View& body_view() { return body_->get(); }
-  bool body_visible() const { return body_->is_visible(); }
+  ToggleButton& button() { return button_; }
+  tuifw::View& body_view() { return *body_; }
+  bool body_visible() const { return body_visible_; }
 
   void draw(const tuifw::Printer& printer) const override;
   void layout(Vec2 size) override;
   bool needs_relayout() const override;
   Vec2 required_size(Vec2 constraint) override;
-  tuifw::EventResult on_event(const tuifw::Event& event) override { return view_.on_event(event); }
-  void call_on_any(std::string_view name, const tuifw::AnyCallback& cb) override { view_.call_on_any(name, cb); }
-  tuifw::FocusResult focus_view(std::string_view name) override { return view_.focus_view(name); }
-  tuifw::FocusResult take_focus(tuifw::Direction source) override { return view_.take_focus(source); }
-  tuifw::Rect important_area(Vec2 size) const override { return view_.important_area(size); }
+  tuifw::EventResult on_event(const tuifw::Event& event) override;
+  void call_on_any(std::string_view name, const tuifw::AnyCallback& cb) override;
+  tuifw::FocusResult focus_view(std::string_view name) override;
+  tuifw::FocusResult take_focus(tuifw::Direction source) override;
+  tuifw::Rect important_area(Vec2 size) const override;
 
  private:
+  enum class Part : std::uint8_t { Header, Body };
+
   // While dirty: rebuilds the header and shows or hides the body as the state says.
   void sync();
+  // Whether a part needs a layout (the state aside).
+  bool parts_need_relayout() const;
+  // A part's answers: the header always takes the focus; the collapsed body never does.
+  tuifw::EventResult header_event(const tuifw::Event& event);
+  tuifw::EventResult body_event(const tuifw::Event& event) {
+    return body_visible_ ? body_->on_event(event) : tuifw::EventResult::ignored();
+  }
+  tuifw::FocusResult body_take_focus(tuifw::Direction source) {
+    return body_visible_ ? body_->take_focus(source) : std::nullopt;
+  }
+  tuifw::FocusResult take_focus_of(Part part, tuifw::Direction source) {
+    return part == Part::Header ? tuifw::FocusResult(tuifw::EventResult::consumed()) : body_take_focus(source);
+  }
+  // Moves the focus to `part` (which accepted with `r`), sending focus-lost to the other part.
+  tuifw::EventResult move_to(Part part, tuifw::EventResult r);
+  // The body's top row: the header's row once laid out.
+  std::size_t body_top() const { return laid_out_ ? 1 : 0; }
 
-  tuifw::StyledString title_;
-  std::optional<tuifw::StyledString> expanded_label_;
-  tui::views::page_layout::PageLayout view_;
   std::shared_ptr<State> state_;
-  // Owned by view_: this section's own header and body (nested sections in the body use
-  // the same names, so they are not looked up by name).
-  ToggleButton* button_ = nullptr;
-  ToggleBody* body_ = nullptr;
+  tuifw::StyledString title_;
+  std::unique_ptr<tuifw::StyledString> expanded_label_;  // none: the title
+  ToggleButton button_;
+  tuifw::BoxedView body_;
+  Vec2 size_;                 // of the last layout
+  std::size_t body_rows_ = 0;  // the body's height at the last layout
+  bool laid_out_ = false;
+  bool header_rows_ = false;  // whether the header got its row at the last layout
+  bool body_visible_ = false;
+  bool body_invalidated_ = true;  // shown or hidden since the last layout
+  Part focus_ = Part::Header;
 };
 
 template <class V = tuifw::View>

@@ -5,16 +5,17 @@
 namespace vesk::tui::views::page_layout {
 
 void PageLayout::add_child(BoxedView view) {
-  children_.push_back({std::move(view), {}, {}});
+  children_.push_back({std::move(view)});
   invalidated_ = true;
-  answers_ = {};
+  forget_answers();
 }
 
 void PageLayout::clear() {
   children_.clear();
+  laid_out_children_ = 0;
   focus_ = 0;
   invalidated_ = true;
-  answers_ = {};
+  forget_answers();
 }
 
 bool PageLayout::needs_relayout() const {
@@ -50,10 +51,12 @@ FocusResult PageLayout::set_focus_index(std::size_t index) {
 }
 
 Vec2 PageLayout::required_size(Vec2 constraint) {
+  if (!answers_) answers_ = std::make_unique<Answers>();
+  auto& answers = *answers_;
   if (needs_relayout()) {
-    answers_ = {};
+    answers = {};
   } else {
-    for (const auto& a : answers_)
+    for (const auto& a : answers)
       if (a && a->constraint == constraint) return a->size;
   }
   Vec2 out;
@@ -62,31 +65,32 @@ Vec2 PageLayout::required_size(Vec2 constraint) {
     out.x = std::max(out.x, r.x);
     out.y += r.y;
   }
-  answers_[1] = answers_[0];
-  answers_[0] = SizeAnswer{constraint, out};
+  answers[1] = answers[0];
+  answers[0] = SizeAnswer{constraint, out};
   return out;
 }
 
 void PageLayout::layout(Vec2 size) {
   const bool changed = needs_relayout();
-  if (laid_out_ == size && !changed) return;
-  if (changed) answers_ = {};  // the children may answer differently once laid out
-  for (auto& ch : children_) ch.required_size = ch.view->required_size(size);
+  if (has_layout_ && laid_out_ == size && !changed) return;
+  if (changed) forget_answers();  // the children may answer differently once laid out
+  for (auto& ch : children_) ch.required_rows = ch.view->required_size(size).y;
   std::size_t left = size.y;
   for (auto& ch : children_) {
-    std::size_t h = std::min(ch.required_size.y, left);
+    std::size_t h = std::min(ch.required_rows, left);
     left -= h;
-    ch.last_size = {size.x, h};
-    ch.view->layout(ch.last_size);
+    ch.rows = h;
+    ch.view->layout({size.x, h});
   }
-  laid_out_height_ = size.y;
   laid_out_ = size;
+  laid_out_children_ = children_.size();
+  has_layout_ = true;
   invalidated_ = false;
 }
 
 std::size_t PageLayout::routing_offset(std::size_t i) const {
   std::size_t y = 0;
-  for (std::size_t j = 0; j < i && j < children_.size(); ++j) y += children_[j].required_size.y;
+  for (std::size_t j = 0; j < i && j < children_.size(); ++j) y += children_[j].required_rows;
   return y;
 }
 
@@ -98,9 +102,8 @@ void PageLayout::draw(const tuifw::Printer& printer) const {
   std::size_t y = 0;
   for (std::size_t i = 0; i < children_.size() && y < bottom; ++i) {
     const auto& ch = children_[i];
-    if (y + ch.last_size.y > top)
-      ch.view->draw(printer.offset({0, y}).cropped(ch.last_size).focused(i == focus_));
-    std::size_t h = std::min(ch.required_size.y, left);
+    if (y + ch.rows > top) ch.view->draw(printer.offset({0, y}).cropped(last_size(i)).focused(i == focus_));
+    std::size_t h = std::min(ch.required_rows, left);
     left -= h;
     y += h;
   }
@@ -113,11 +116,11 @@ EventResult PageLayout::on_event(const Event& event) {
     if (auto p = event.mouse_position()) {
       std::size_t top = 0;
       for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (top + children_[i].last_size.y > p->y) {
+        if (top + children_[i].rows > p->y) {
           if (auto r = children_[i].view->take_focus(Direction::None)) grab = move_to(i, *r);
           break;
         }
-        top += children_[i].required_size.y;
+        top += children_[i].required_rows;
       }
     }
   }
@@ -180,7 +183,7 @@ void PageLayout::call_on_any(std::string_view name, const tuifw::AnyCallback& cb
 Rect PageLayout::important_area(Vec2 size) const {
   if (children_.empty()) return Rect{{0, 0}, size - Vec2{1, 1}};
   const auto& ch = children_[focus_];
-  return ch.view->important_area(ch.last_size).moved({0, routing_offset(focus_)});
+  return ch.view->important_area(last_size(focus_)).moved({0, routing_offset(focus_)});
 }
 
 }  // namespace vesk::tui::views::page_layout

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,8 +28,8 @@ using tuifw::Vec2;
 
 struct Child {
   BoxedView view;
-  Vec2 required_size;  // the child's answer at the last layout
-  Vec2 last_size;      // the size it was given at the last layout
+  std::size_t required_rows = 0;  // the child's height in its answer at the last layout
+  std::size_t rows = 0;           // the height it was given at the last layout
 };
 
 class PageLayout : public tuifw::View {
@@ -36,6 +37,8 @@ class PageLayout : public tuifw::View {
   PageLayout() = default;
 
   void add_child(BoxedView view);
+  // Room for `n` children in all, so that a page built at once keeps no spare room.
+  void reserve(std::size_t n) { children_.reserve(n); }
   // Chaining form of add_child.
   template <class V>
   PageLayout&& child(std::unique_ptr<V> view) && {
@@ -70,20 +73,31 @@ class PageLayout : public tuifw::View {
 
  private:
   std::size_t routing_offset(std::size_t i) const;
+  // The size child i was given at the last layout: the layout's width and its rows; 0 × 0 for
+  // a child added since.
+  Vec2 last_size(std::size_t i) const { return {i < laid_out_children_ ? laid_out_.x : 0, children_[i].rows}; }
   // Moves the focus to i (which accepted with `r`), sending focus-lost to the old child.
   EventResult move_to(std::size_t i, EventResult r);
+
+  void forget_answers() {
+    if (answers_) *answers_ = {};
+  }
 
   struct SizeAnswer {
     Vec2 constraint;
     Vec2 size;
   };
+  using Answers = std::array<std::optional<SizeAnswer>, 2>;
 
   std::vector<Child> children_;
   std::size_t focus_ = 0;
-  std::size_t laid_out_height_ = 0;
+  Vec2 laid_out_;  // the size of the last layout, when there was one
+  std::size_t laid_out_children_ = 0;  // how many of the children it laid out
+  bool has_layout_ = false;
   bool invalidated_ = true;
-  std::optional<Vec2> laid_out_;                     // the size of the last layout
-  std::array<std::optional<SizeAnswer>, 2> answers_;  // newest first; valid while nothing changed
+  // Newest first; valid while nothing changed. Made when the page is first asked its size, so
+  // a page that is never shown (inside a closed section) keeps none.
+  std::unique_ptr<Answers> answers_;
 };
 
 }  // namespace vesk::tui::views::page_layout

@@ -8,6 +8,7 @@
 namespace vesk::tui::views::plain_text {
 
 PlainTextView::PlainTextView(std::string_view text, bool wrap) : wrap_(wrap) {
+  lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   while (true) {
     auto nl = text.find('\n', start);
@@ -26,29 +27,32 @@ Vec2 PlainTextView::required_size(Vec2 constraint) {
   if (!wrap_) return size_;
   // Only the width changes the wrapping. A scroll view asks at two widths every frame (without
   // and with its bar): the wrapping before the last one is kept too.
-  if (wrapped_ && constraint.x == last_constraint_.x) return size_;
-  if (wrapped_ && previous_ && previous_->width == constraint.x) {
-    std::swap(*wrapped_, previous_->lines);
-    std::swap(size_, previous_->size);
-    std::swap(last_constraint_.x, previous_->width);
-    return size_;
+  if (wrappings_ && constraint.x == wrappings_->current.width) return wrappings_->current.size;
+  if (wrappings_ && wrappings_->previous && wrappings_->previous->width == constraint.x) {
+    std::swap(wrappings_->current, *wrappings_->previous);
+    return wrappings_->current.size;
   }
-  if (wrapped_) previous_ = Wrapping{std::move(*wrapped_), size_, last_constraint_.x};
+  if (wrappings_) {
+    wrappings_->previous = std::move(wrappings_->current);
+  } else {
+    wrappings_ = std::make_unique<Wrappings>();
+  }
   std::vector<std::string> pieces;
   for (const auto& line : lines_) {
     auto w = tuifw::wrap_line(line, constraint.x, [](std::string_view s) { return s.size(); });
     pieces.insert(pieces.end(), std::make_move_iterator(w.begin()), std::make_move_iterator(w.end()));
   }
-  size_ = {0, pieces.size()};
-  for (const auto& p : pieces) size_.x = std::max(size_.x, p.size());
-  wrapped_ = std::move(pieces);
-  last_constraint_ = constraint;
-  return size_;
+  Wrapping& current = wrappings_->current;
+  current.size = {0, pieces.size()};
+  for (const auto& p : pieces) current.size.x = std::max(current.size.x, p.size());
+  current.lines = std::move(pieces);
+  current.width = constraint.x;
+  return current.size;
 }
 
 void PlainTextView::draw(const tuifw::Printer& printer) const {
-  if (wrap_ && !wrapped_) return;  // never asked for its size: nothing to show yet
-  const auto& rows = wrap_ ? *wrapped_ : lines_;
+  if (wrap_ && !wrappings_) return;  // never asked for its size: nothing to show yet
+  const auto& rows = wrap_ ? wrappings_->current.lines : lines_;
   // Only the rows that reach the visible area are drawn.
   const std::size_t top = printer.content_offset().y;
   const std::size_t end = std::min(rows.size(), top + printer.output_size().y);

@@ -3,6 +3,7 @@
 // still breaks where tuifw/measure.hpp says).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class PlainTextView : public tuifw::View {
   PlainTextView(std::string_view text, bool wrap);
 
   const std::vector<std::string>& lines() const { return lines_; }
-  const std::optional<std::vector<std::string>>& wrapped_lines() const { return wrapped_; }
+  // The rows of the current wrapping; none before the view is first measured (or unwrapped).
+  const std::vector<std::string>* wrapped_lines() const { return wrappings_ ? &wrappings_->current.lines : nullptr; }
   bool wrap() const { return wrap_; }
 
   void draw(const tuifw::Printer& printer) const override;
@@ -26,17 +28,22 @@ class PlainTextView : public tuifw::View {
   Vec2 required_size(Vec2 constraint) override;
 
  private:
-  std::vector<std::string> lines_;
-  std::optional<std::vector<std::string>> wrapped_;
-  Vec2 size_;
-  Vec2 last_constraint_;
-  // The wrapping before the current one, and the width it was made for.
+  // One wrapping: its rows, their size, and the width it was made for.
   struct Wrapping {
     std::vector<std::string> lines;
     Vec2 size;
     std::size_t width = 0;
   };
-  std::optional<Wrapping> previous_;
+  // The current wrapping and the one before it. Made when the view is first measured, so a
+  // view that is never shown (inside a closed section) holds no more than its lines.
+  struct Wrappings {
+    Wrapping current;
+    std::optional<Wrapping> previous;
+  };
+
+  std::vector<std::string> lines_;
+  Vec2 size_;  // of the lines unwrapped
+  std::unique_ptr<Wrappings> wrappings_;
   bool wrap_;
 };
 

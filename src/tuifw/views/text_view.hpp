@@ -8,14 +8,14 @@ namespace vesk::tuifw {
 
 class TextView : public View {
  public:
-  explicit TextView(StyledString content = {}) : content_(std::move(content)) {}
+  explicit TextView(StyledString content = {}) : content_(std::move(content)) { content_.shrink_to_fit(); }
 
   void set_content(StyledString content);
   const StyledString& content() const { return content_; }
   TextView& h_align(HAlign a) { h_ = a; return *this; }
   TextView& v_align(VAlign a) { v_ = a; return *this; }
   TextView& center() { h_ = HAlign::Center; v_ = VAlign::Center; return *this; }
-  TextView& no_wrap() { wrap_ = false; cache_valid_ = false; previous_.valid = false; invalidated_ = true; return *this; }
+  TextView& no_wrap() { wrap_ = false; forget_wrapping(); invalidated_ = true; return *this; }
   // A style laid over the printer's for the whole text.
   TextView& style(Style s) { style_ = s; return *this; }
 
@@ -26,25 +26,29 @@ class TextView : public View {
 
  private:
   const std::vector<StyledLine>& rows_for(std::size_t width);
+  void forget_wrapping();
 
-  StyledString content_;
-  HAlign h_ = HAlign::Left;
-  VAlign v_ = VAlign::Top;
-  bool wrap_ = true;
-  Style style_;
-  bool invalidated_ = true;
-  // The rows wrapped at cached_width_, and the widest of them.
-  std::vector<StyledLine> rows_;
-  std::size_t rows_width_ = 0;
-  std::size_t cached_width_ = static_cast<std::size_t>(-1);
-  bool cache_valid_ = false;
-  // The wrapping before the current one.
+  // One wrapping of the content: its rows, the widest of them, and the width it was made for.
   struct Wrapping {
     std::vector<StyledLine> rows;
     std::size_t rows_width = 0;
     std::size_t width = 0;
     bool valid = false;
-  } previous_;
+  };
+  // The current wrapping and the one before it. Made when the view is first measured, so a
+  // view that is never shown (inside a closed section) holds no more than its content.
+  struct Wrappings {
+    Wrapping current;
+    Wrapping previous;
+  };
+
+  StyledString content_;
+  Style style_;
+  HAlign h_ = HAlign::Left;
+  VAlign v_ = VAlign::Top;
+  bool wrap_ = true;
+  bool invalidated_ = true;
+  std::unique_ptr<Wrappings> wrappings_;
 };
 
 }  // namespace vesk::tuifw

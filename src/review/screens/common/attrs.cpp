@@ -88,10 +88,26 @@ StyledString attrs_option(const std::optional<py::Map<py::Any>>& map) {
 }
 
 StyledString join_attr_lines(const std::vector<StyledString>& lines) {
-  StyledString joined;
+  // Neighbouring runs of one style become one span and nothing keeps spare room: a view holds
+  // its attribute block for as long as the page lives.
+  std::vector<tuifw::Span> spans;
+  auto add = [&](const std::string& text, tuifw::Style style) {
+    if (text.empty()) return;
+    if (!spans.empty() && spans.back().style == style) {
+      spans.back().text += text;
+    } else {
+      spans.push_back({text, style});
+    }
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) joined.append("\n");
-    joined.append(lines[i]);
+    if (i > 0) add("\n", tuifw::Style::none());
+    for (const auto& span : lines[i].spans()) add(span.text, span.style);
+  }
+  StyledString joined;
+  joined.reserve(spans.size());
+  for (auto& span : spans) {
+    span.text.shrink_to_fit();
+    joined.append(std::move(span.text), span.style);
   }
   return joined;
 }

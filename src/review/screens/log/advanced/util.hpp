@@ -29,6 +29,7 @@ tuifw::BoxedView none_view();
 template <class T, class Builder>
 std::unique_ptr<tui::views::page_layout::PageLayout> view_or_none(const std::optional<T>& value, Builder&& build) {
   auto page = std::make_unique<tui::views::page_layout::PageLayout>();
+  page->reserve(1);
   if (value) {
     page->add_child(build(*value));
   } else {

@@ -30,6 +30,7 @@ using section::section;
 template <class... V>
 std::unique_ptr<PageLayout> page(std::unique_ptr<V>... views) {
   auto p = std::make_unique<PageLayout>();
+  p->reserve(sizeof...(V));
   (p->add_child(std::move(views)), ...);
   return p;
 }
