@@ -90,6 +90,7 @@ TEST(Width, LastLineBreak) {
       {"see (  note) x", 0, 9, 4},       // none after an opening bracket and spaces: before it
       {"a well-known x", 0, 10, 7},      // after the hyphen, from the rules
       {"x 12 34", 0, 6, 5},
+      {"a\x1b[1 qb", 0, 5, 0},            // a space and letters inside an escape sequence
       {"\u65e5\u672c\u8a9e", 0, 7, 6},   // between ideographs
   };
   for (const auto& c : cases) {
