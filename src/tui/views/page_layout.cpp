@@ -83,7 +83,7 @@ void PageLayout::layout(Vec2 size) {
     ch.view->layout({size.x, h});
   }
   laid_out_ = size;
-  laid_out_children_ = children_.size();
+  laid_out_children_ = static_cast<std::uint32_t>(children_.size());
   has_layout_ = true;
   invalidated_ = false;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,7 +93,8 @@ class PageLayout : public tuifw::View {
   std::vector<Child> children_;
   std::size_t focus_ = 0;
   Vec2 laid_out_;  // the size of the last layout, when there was one
-  std::size_t laid_out_children_ = 0;  // how many of the children it laid out
+  // How many of the children it laid out (a page cannot hold 2^32 children in memory).
+  std::uint32_t laid_out_children_ = 0;
   bool has_layout_ = false;
   bool invalidated_ = true;
   // Newest first; valid while nothing changed. Made when the page is first asked its size, so
