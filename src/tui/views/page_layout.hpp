@@ -27,10 +27,12 @@ using tuifw::FocusResult;
 using tuifw::Rect;
 using tuifw::Vec2;
 
+// Heights are kept in 32 bits: a page may hold thousands of children, and no view is
+// 2^32 rows high (a taller answer would be kept as the largest height that fits).
 struct Child {
   BoxedView view;
-  std::size_t required_rows = 0;  // the child's height in its answer at the last layout
-  std::size_t rows = 0;           // the height it was given at the last layout
+  std::uint32_t required_rows = 0;  // the child's height in its answer at the last layout
+  std::uint32_t rows = 0;           // the height it was given at the last layout
 };
 
 class PageLayout : public tuifw::View {
