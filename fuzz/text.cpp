@@ -1,6 +1,7 @@
 // Wrapping and display width: the graphemes of a text are the text, piece by piece; a taken
-// or truncated text fits its width; every wrapped line fits unless it is one grapheme too
-// wide, and wrapping keeps every non-blank byte in order.
+// or truncated text fits its width; line breaks ascend and fall between graphemes; with either
+// wrapper every line fits unless it is one grapheme too wide, and wrapping keeps every
+// non-blank byte in order.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,14 +10,15 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "check.hpp"
-#include "term/width.hpp"
 #include "text/wrap.hpp"
+#include "tuifw/measure.hpp"
+#include "tuifw/text.hpp"
 
 namespace {
 
 std::size_t visible_graphemes(std::string_view s) {
   std::size_t n = 0;
-  for (const auto& g : vesk::term::graphemes(s)) n += g.width > 0;
+  for (const auto& g : vesk::tuifw::graphemes(s)) n += g.width > 0;
   return n;
 }
 
@@ -36,21 +38,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string joined;
   std::size_t total = 0;
-  for (const auto& g : vesk::term::graphemes(text)) {
+  for (const auto& g : vesk::tuifw::graphemes(text)) {
     FUZZ_CHECK(!g.text.empty());
     joined += g.text;
     total += g.width;
   }
   FUZZ_CHECK(joined == text);
-  FUZZ_CHECK(total == vesk::term::display_width(text));
-  FUZZ_CHECK(vesk::term::display_width(vesk::term::take_width(text, width)) <= width);
-  FUZZ_CHECK(vesk::term::display_width(vesk::term::truncate(text, width)) <= width);
+  FUZZ_CHECK(total == vesk::tuifw::display_width(text));
+  FUZZ_CHECK(vesk::tuifw::display_width(vesk::tuifw::take_width(text, width)) <= width);
+  FUZZ_CHECK(vesk::tuifw::display_width(vesk::tuifw::truncate(text, width)) <= width);
 
   std::string wrapped;
   for (const auto& line : vesk::text::wrap(text, width)) {
-    if (vesk::term::display_width(line) > (width == 0 ? 1 : width)) FUZZ_CHECK(visible_graphemes(line) == 1);
+    if (vesk::tuifw::display_width(line) > (width == 0 ? 1 : width)) FUZZ_CHECK(visible_graphemes(line) == 1);
     wrapped += line;
   }
   FUZZ_CHECK(without_blanks(wrapped) == without_blanks(text));
+
+  const std::string_view line = std::string_view(text).substr(0, text.find('\n'));
+  std::size_t previous = 0, grapheme = 0;
+  for (std::size_t at : vesk::tuifw::line_breaks(line)) {
+    FUZZ_CHECK(at > previous || (at == 0 && line.empty()));
+    while (grapheme < at) grapheme += vesk::tuifw::next_grapheme(line, grapheme).text.size();
+    FUZZ_CHECK(grapheme == at);
+    previous = at;
+  }
+  FUZZ_CHECK(previous == line.size());
+  std::string greedy;
+  for (const auto& piece : vesk::tuifw::wrap_line(line, width, [](std::string_view s) { return vesk::tuifw::display_width(s); })) {
+    if (vesk::tuifw::display_width(piece) > (width == 0 ? 1 : width)) FUZZ_CHECK(visible_graphemes(piece) == 1);
+    greedy += piece;
+  }
+  FUZZ_CHECK(without_blanks(greedy) == without_blanks(line));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "check.hpp"
+#include "tuifw/measure.hpp"
 #include "util/util.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   namespace util = vesk::util;
 
   const std::string fitted = util::fit_path_name(text, width);
-  FUZZ_CHECK(util::display_width(fitted) <= width);
+  FUZZ_CHECK(vesk::tuifw::display_width(fitted) <= width);
   if (util::valid_utf8(text)) FUZZ_CHECK(util::valid_utf8(fitted));
 
   std::string joined;

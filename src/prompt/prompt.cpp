@@ -6,7 +6,7 @@
 #include "prompt/terminal.hpp"
 #include "prompt/theme.hpp"
 #include "term/style.hpp"
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 #include "util/util.hpp"
 
 namespace vesk::prompt {
@@ -33,7 +33,7 @@ std::string gutter(const Theme& theme, const State& state) {
   return theme.bar_color(state).paint(bar()) + "  ";
 }
 
-std::size_t gutter_width() { return term::display_width(bar()) + 2; }
+std::size_t gutter_width() { return tuifw::display_width(bar()) + 2; }
 
 error::Status cancelled() {
   return Error::io(error::IoError::custom(error::IoKind::Interrupted, "operation interrupted"));
@@ -182,7 +182,7 @@ Result<std::string> Input::interact() {
           line_start = i + 1;
         }
       cursor = {top + cline,
-                gutter_width() + term::display_width(std::string_view(buffer).substr(line_start, pos - line_start))};
+                gutter_width() + tuifw::display_width(std::string_view(buffer).substr(line_start, pos - line_start))};
       auto style = theme->input_style(state);
       for (const auto& line : lines) {
         std::string g = gutter(*theme, state);
@@ -198,12 +198,12 @@ Result<std::string> Input::interact() {
   // Byte offsets of the starts of the graphemes around the cursor.
   auto prev_boundary = [&](std::size_t at) {
     std::size_t last = 0;
-    for (const auto& g : term::graphemes(std::string_view(buffer).substr(0, at)))
+    for (const auto& g : tuifw::graphemes(std::string_view(buffer).substr(0, at)))
       last = static_cast<std::size_t>(g.text.data() - buffer.data());
     return last;
   };
   auto next_boundary = [&](std::size_t at) {
-    auto gs = term::graphemes(std::string_view(buffer).substr(at));
+    auto gs = tuifw::graphemes(std::string_view(buffer).substr(at));
     return gs.empty() ? at : at + gs.front().text.size();
   };
   auto line_bounds = [&](std::size_t at) {
@@ -217,7 +217,7 @@ Result<std::string> Input::interact() {
   // Moves the cursor one line up or down, keeping its column as far as the line allows.
   auto vertical = [&](bool up) {
     auto [s, e] = line_bounds(pos);
-    std::size_t col = term::display_width(std::string_view(buffer).substr(s, pos - s));
+    std::size_t col = tuifw::display_width(std::string_view(buffer).substr(s, pos - s));
     std::size_t ts, te;
     if (up) {
       if (s == 0) return;
@@ -226,7 +226,7 @@ Result<std::string> Input::interact() {
       if (e == buffer.size()) return;
       std::tie(ts, te) = line_bounds(e + 1);
     }
-    auto part = term::take_width(std::string_view(buffer).substr(ts, te - ts), col);
+    auto part = tuifw::take_width(std::string_view(buffer).substr(ts, te - ts), col);
     pos = ts + part.size();
   };
 

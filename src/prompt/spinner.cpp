@@ -8,7 +8,7 @@
 #include "prompt/terminal.hpp"
 #include "prompt/theme.hpp"
 #include "term/style.hpp"
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 
 namespace vesk::prompt {
 
@@ -18,7 +18,7 @@ std::vector<std::string> frames() {
   ThemeRef theme;
   std::string chars = theme->spinner_chars();
   std::vector<std::string> out;
-  for (const auto& g : term::graphemes(chars)) out.emplace_back(g.text);
+  for (const auto& g : tuifw::graphemes(chars)) out.emplace_back(g.text);
   if (out.empty()) out.emplace_back(" ");
   return out;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "term/size.hpp"
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 
 namespace vesk::prompt::detail {
 
@@ -158,7 +158,7 @@ error::Status Frame::draw(const std::string& text,
   while (start < text.size()) {
     std::size_t nl = text.find('\n', start);
     if (nl == std::string::npos) nl = text.size();
-    std::size_t w = term::display_width(std::string_view(text).substr(start, nl - start));
+    std::size_t w = tuifw::display_width(std::string_view(text).substr(start, nl - start));
     first_row.push_back(rows);
     rows += w == 0 ? 1 : (w + cols - 1) / cols;
     start = nl + 1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 #include "text/wrap.hpp"
 #include "util/util.hpp"
 
@@ -34,7 +34,7 @@ std::string shown_safely(std::string cell) {
 
 std::size_t text_width(std::string_view text) {
   std::size_t w = 0;
-  for (auto line : util::split_lines(text)) w = std::max(w, term::display_width(line));
+  for (auto line : util::split_lines(text)) w = std::max(w, tuifw::display_width(line));
   return w;
 }
 
@@ -122,8 +122,8 @@ std::vector<std::size_t> Table::natural_widths() const {
 
 std::size_t Table::frame_width(std::size_t cols) const {
   if (cols == 0) return 0;
-  return term::display_width(border.left) + term::display_width(border.right) +
-         (cols - 1) * term::display_width(border.middle);
+  return tuifw::display_width(border.left) + tuifw::display_width(border.right) +
+         (cols - 1) * tuifw::display_width(border.middle);
 }
 
 void Table::fit(std::size_t width) {
@@ -152,7 +152,7 @@ void Table::fit(std::size_t width) {
         bool first = true;
         for (auto line : util::split_lines(r[c])) {
           if (!first) fitted += '\n';
-          fitted += term::truncate(line, room);
+          fitted += tuifw::truncate(line, room);
           first = false;
         }
       } else {
@@ -212,7 +212,7 @@ std::string Table::render() const {
         if (c > 0) s += border.middle;
         Padding p = padding_of(c);
         std::string_view text = l < cells[c].size() ? cells[c][l] : std::string_view{};
-        std::size_t tw = term::display_width(text);
+        std::size_t tw = tuifw::display_width(text);
         s.append(p.left, ' ');
         const term::Style* style = style_of(r, c);
         s += style && !text.empty() ? style->apply(text) : std::string(text);

@@ -1,13 +1,9 @@
 #include "text/wrap.hpp"
 
-#include <unicode/ubrk.h>
-#include <unicode/utypes.h>
-#include <utf8proc.h>
-
 #include <limits>
 #include <memory>
 
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 
 namespace vesk::text {
 
@@ -22,57 +18,6 @@ struct Fragment {
   bool after_hyphen = false;  // a line ending here breaks a hyphenated word
 };
 
-struct BreakIteratorDeleter {
-  void operator()(UBreakIterator* it) const { ubrk_close(it); }
-};
-
-// The byte offsets (into `para`) at which a line may break, in ascending order, the end of
-// the paragraph included; its start is not.
-std::vector<std::size_t> break_opportunities(std::string_view para) {
-  std::vector<UChar> u16;
-  std::vector<std::size_t> u16_to_u8;
-  u16.reserve(para.size());
-  u16_to_u8.reserve(para.size() + 1);
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(para.data());
-  std::size_t pos = 0;
-  while (pos < para.size()) {
-    utf8proc_int32_t cp = -1;
-    auto n = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(para.size() - pos), &cp);
-    if (n <= 0) {
-      cp = 0xFFFD;
-      n = 1;
-    }
-    if (cp >= 0x10000) {
-      u16.push_back(static_cast<UChar>(0xD800 + ((cp - 0x10000) >> 10)));
-      u16_to_u8.push_back(pos);
-      u16.push_back(static_cast<UChar>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      u16.push_back(static_cast<UChar>(cp));
-    }
-    u16_to_u8.push_back(pos);
-    pos += static_cast<std::size_t>(n);
-  }
-  u16_to_u8.push_back(para.size());
-
-  thread_local std::unique_ptr<UBreakIterator, BreakIteratorDeleter> iter;
-  UErrorCode status = U_ZERO_ERROR;
-  if (!iter) {
-    iter.reset(ubrk_open(UBRK_LINE, "en", nullptr, 0, &status));
-    if (U_FAILURE(status)) iter.reset();
-  }
-  std::vector<std::size_t> out;
-  if (iter) {
-    status = U_ZERO_ERROR;
-    ubrk_setText(iter.get(), u16.data(), static_cast<int32_t>(u16.size()), &status);
-    if (U_SUCCESS(status)) {
-      for (int32_t b = ubrk_following(iter.get(), 0); b != UBRK_DONE; b = ubrk_next(iter.get()))
-        out.push_back(u16_to_u8[static_cast<std::size_t>(b)]);
-    }
-  }
-  if (out.empty() || out.back() != para.size()) out.push_back(para.size());
-  return out;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool ends_with_hyphen(std::string_view word) {
@@ -80,15 +25,10 @@ bool ends_with_hyphen(std::string_view word) {
 }
 
 std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
-  // Breaks fall between graphemes only: never inside an escape sequence (which may hold
-  // blanks) or a byte sequence that is not UTF-8, so that each fragment measures as it shows.
-  std::vector<bool> grapheme_start(para.size() + 1, false);
-  for (const auto& g : term::graphemes(para)) grapheme_start[static_cast<std::size_t>(g.text.data() - para.data())] = true;
-  grapheme_start[para.size()] = true;
   std::vector<Fragment> raw;
   std::size_t start = 0;
-  for (std::size_t end : break_opportunities(para)) {
-    if (end <= start || !grapheme_start[end]) continue;
+  for (std::size_t end : tuifw::line_breaks(para)) {
+    if (end <= start) continue;
     std::string_view seg = para.substr(start, end - start);
     std::size_t word_end = seg.size();
     while (word_end > 0 && is_blank(seg[word_end - 1])) --word_end;
@@ -101,7 +41,7 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
   // Blanks that open the paragraph indent its first word rather than standing alone, as
   // long as the two fit on a line together.
   if (raw.size() > 1 && raw[0].word.empty() &&
-      term::display_width(raw[0].blanks) + term::display_width(raw[1].word) <= width) {
+      tuifw::display_width(raw[0].blanks) + tuifw::display_width(raw[1].word) <= width) {
     std::string_view merged(raw[0].blanks.data(), raw[1].word.data() + raw[1].word.size() - raw[0].blanks.data());
     raw[1].word = merged;
     raw.erase(raw.begin());
@@ -113,8 +53,8 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
   const char* zero_width_run = nullptr;
   for (std::size_t k = 0; k < raw.size(); ++k) {
     Fragment f = raw[k];
-    f.word_width = term::display_width(f.word);
-    f.blank_width = term::display_width(f.blanks);
+    f.word_width = tuifw::display_width(f.word);
+    f.blank_width = tuifw::display_width(f.blanks);
     if (f.word_width == 0 && f.blanks.empty() && k + 1 < raw.size()) {
       if (!zero_width_run) zero_width_run = f.word.data();
       continue;
@@ -131,7 +71,7 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
     // A word wider than the line is broken between graphemes.
     const char* piece_start = f.word.data();
     std::size_t piece_width = 0;
-    for (const auto& g : term::graphemes(f.word)) {
+    for (const auto& g : tuifw::graphemes(f.word)) {
       if (piece_width > 0 && piece_width + g.width > width) {
         Fragment p;
         p.word = std::string_view(piece_start, static_cast<std::size_t>(g.text.data() - piece_start));

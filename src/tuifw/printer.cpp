@@ -85,27 +85,32 @@ void Printer::print(Vec2 start, std::string_view text) const {
   bool last_drawn = false;
   Vec2 last_screen;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t begin = i;
-    char32_t c = next_code_point(text, i);
-    std::string_view g = text.substr(begin, i - begin);
-    std::size_t w = char_width(c);
-    if (w == 0) {
-      // A combining mark joins the character before it; control characters are dropped.
-      if (c >= 0x20 && c != 0x7f && last_drawn) grid_->append_to(last_screen, g);
+    const Grapheme g = next_grapheme(text, i);
+    i += g.text.size();
+    std::string_view shown = g.text;
+    if (g.width == 0) {
+      // A zero-width mark joins the character before it; escape sequences and control
+      // characters are dropped.
+      const auto first = static_cast<unsigned char>(g.text[0]);
+      const bool control = first < 0x20 || first == 0x7f || (first == 0xc2 && g.text.size() > 1 &&
+                                                              static_cast<unsigned char>(g.text[1]) < 0xa0);
+      if (!control && last_drawn) grid_->append_to(last_screen, g.text);
       continue;
     }
+    if (shown == "\t") shown = " ";  // a tab takes one column, shown blank
+    if (shown.size() == 1 && static_cast<unsigned char>(shown[0]) >= 0x80) shown = "\uFFFD";  // not UTF-8
     if (x >= right) break;  // past the visible area: nothing more can show
     Vec2 p{x, start.y};
     last_drawn = false;
     if (p.y >= content_offset_.y && p.x >= content_offset_.x) {
       Vec2 rel = p - content_offset_;
-      if (rel.y < output_size_.y && rel.x + w <= output_size_.x) {
-        grid_->put(offset_ + rel, g, w, style_);
+      if (rel.y < output_size_.y && rel.x + g.width <= output_size_.x) {
+        grid_->put(offset_ + rel, shown, g.width, style_);
         last_drawn = true;
         last_screen = offset_ + rel;
       }
     }
-    x += w;
+    x += g.width;
   }
 }
 

@@ -18,27 +18,6 @@ char32_t next_code_point(std::string_view text, std::size_t& i) {
   return static_cast<char32_t>(cp);
 }
 
-std::size_t char_width(char32_t c) {
-  if (c < 0x20 || c == 0x7f) return 0;
-  int w = utf8proc_charwidth(static_cast<utf8proc_int32_t>(c));
-  return w < 0 ? 0 : static_cast<std::size_t>(w);
-}
-
-std::size_t display_width(std::string_view text) {
-  std::size_t w = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    // ASCII without a table look-up: printable characters take one column, controls none.
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      w += b >= 0x20 && b != 0x7f;
-      ++i;
-      continue;
-    }
-    w += char_width(next_code_point(text, i));
-  }
-  return w;
-}
-
 namespace {
 
 static_assert(static_cast<std::uint32_t>(PaletteColor::Count_) <= 16, "a palette role takes 4 bits");
@@ -146,22 +125,27 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
                                    const std::function<std::size_t(std::string_view)>& measure) {
   std::vector<std::string> out;
   if (width == 0) width = 1;
+  // A line that fits is its own piece: no break opportunities needed.
+  if (measure(line) <= width) {
+    out.emplace_back(line);
+    return out;
+  }
   std::string current;
   std::size_t current_w = 0;
-  std::size_t i = 0;
   auto flush = [&] {
     out.push_back(std::move(current));
     current.clear();
     current_w = 0;
   };
-  while (i < line.size()) {
+  std::size_t start = 0;
+  for (std::size_t end : line_breaks(line)) {
     // A word and the blanks after it.
-    std::size_t ws = i;
-    while (i < line.size() && !is_blank(line[i])) ++i;
-    std::string_view word = line.substr(ws, i - ws);
-    std::size_t bs = i;
-    while (i < line.size() && is_blank(line[i])) ++i;
-    std::string_view blanks = line.substr(bs, i - bs);
+    std::string_view segment = line.substr(start, end - start);
+    start = end;
+    std::size_t word_end = segment.size();
+    while (word_end > 0 && is_blank(segment[word_end - 1])) --word_end;
+    std::string_view word = segment.substr(0, word_end);
+    std::string_view blanks = segment.substr(word_end);
 
     std::size_t word_w = measure(word);
     if (current_w + word_w > width && current_w > 0) {
@@ -170,25 +154,21 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
       flush();
     }
     if (word_w > width) {
-      // Split the long word at code point boundaries.
-      std::size_t j = 0;
-      while (j < word.size()) {
-        std::size_t next = j;
-        next_code_point(word, next);
-        std::string_view cp = word.substr(j, next - j);
-        std::size_t cw = measure(cp);
-        if (current_w + cw > width && current_w > 0) flush();
-        current.append(cp);
-        current_w += cw;
-        j = next;
+      // Split the long word between graphemes.
+      for (std::size_t j = 0; j < word.size();) {
+        std::string_view g = next_grapheme(word, j).text;
+        std::size_t gw = measure(g);
+        if (current_w + gw > width && current_w > 0) flush();
+        current.append(g);
+        current_w += gw;
+        j += g.size();
       }
     } else {
       current.append(word);
       current_w += word_w;
     }
-    std::size_t blanks_w = measure(blanks);
     current.append(blanks);
-    current_w += blanks_w;
+    current_w += measure(blanks);
   }
   // Trailing blanks never make a line wider than the width.
   while (current_w > width && !current.empty() && is_blank(current.back())) {

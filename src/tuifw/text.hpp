@@ -1,4 +1,4 @@
-// Text helpers: display widths (utf8proc), UTF-8 stepping, styled strings and word wrapping.
+// Text helpers: UTF-8 stepping, styled strings and word wrapping (widths: measure.hpp).
 #pragma once
 
 #include <algorithm>
@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tuifw/measure.hpp"
 #include "tuifw/style.hpp"
 
 namespace vesk::tuifw {
 
 // Decodes the code point at text[i], advancing i; invalid bytes decode as U+FFFD one byte at a time.
 char32_t next_code_point(std::string_view text, std::size_t& i);
-// The number of columns a code point takes: 0 (combining, control), 1 or 2.
-std::size_t char_width(char32_t c);
-// The display width of a text.
-std::size_t display_width(std::string_view text);
 
 // One run of text in one style.
 struct Span {
@@ -130,9 +127,10 @@ class StyledString {
   Runs runs_;
 };
 
-// Wraps one line (no line feeds) at `width` with the usual defaults: breaks between words,
-// drops the blanks at a break, and splits a word longer than the width. `measure` gives a
-// piece's width (display columns, or bytes). An empty line gives one empty piece.
+// Wraps one line (no line feeds) at `width`, filling each piece greedily: breaks at the line-break
+// opportunities of `line_breaks`, drops the blanks at a break, and splits a word longer than the
+// width between graphemes. `measure` gives a piece's width (display columns, or bytes). An empty
+// line gives one empty piece.
 std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
                                    const std::function<std::size_t(std::string_view)>& measure);
 

@@ -8,52 +8,15 @@
 #include <utf8proc.h>
 
 #include "text/wrap.hpp"
+#include "tuifw/measure.hpp"
 
 namespace vesk::util {
 
 namespace {
 
-// One character of UTF-8 text: its byte length and display width. A byte that does not
-// start valid UTF-8 is taken alone and counted as one column.
-struct Char {
-  std::size_t bytes;
-  std::size_t width;
-};
-
-Char next_char(std::string_view text, std::size_t at) {
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at);
-  utf8proc_int32_t cp = 0;
-  utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) return {1, 1};
-  int w = utf8proc_charwidth(cp);
-  return {static_cast<std::size_t>(n), w < 0 ? 0u : static_cast<std::size_t>(w)};
-}
-
-// The longest head of `text` that is at most `width` columns wide, whole characters only.
-std::string_view head_within(std::string_view text, std::size_t width) {
-  std::size_t at = 0, used = 0;
-  while (at < text.size()) {
-    Char c = next_char(text, at);
-    if (used + c.width > width) break;
-    used += c.width;
-    at += c.bytes;
-  }
-  return text.substr(0, at);
-}
-
 constexpr std::string_view kEllipsis = "…";
 
 }  // namespace
-
-std::size_t display_width(std::string_view text) {
-  std::size_t at = 0, width = 0;
-  while (at < text.size()) {
-    Char c = next_char(text, at);
-    width += c.width;
-    at += c.bytes;
-  }
-  return width;
-}
 
 bool valid_utf8(std::string_view text) {
   auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -121,13 +84,13 @@ std::string_view byte_prefix(std::string_view text, std::size_t n) {
 
 std::string fit_path_name(std::string_view path, std::size_t width) {
   if (width == 0) return {};
-  if (display_width(path) <= width) return std::string(path);
+  if (tuifw::display_width(path) <= width) return std::string(path);
   auto slash = path.rfind('/');
   std::string_view component = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t comp_width = display_width(component);
-  if (comp_width > width) return std::string(head_within(component, width - 1)) + std::string(kEllipsis);
+  const std::size_t comp_width = tuifw::display_width(component);
+  if (comp_width > width) return std::string(tuifw::take_width(component, width - 1)) + std::string(kEllipsis);
   if (width > comp_width + 2) {
-    std::string out(head_within(path, width - comp_width - 2));
+    std::string out(tuifw::take_width(path, width - comp_width - 2));
     out += kEllipsis;
     out += '/';
     out += component;

@@ -61,9 +61,6 @@ std::string lossy_text(std::string_view text);
 // pipe) is an I/O error, e.g. "No space left on device (os error 28)".
 error::Status write_stdout(std::string_view text);
 
-// The display width of `text` in terminal columns.
-std::size_t display_width(std::string_view text);
-
 // `text` without the white space at its end: every character with the Unicode White_Space
 // property (line feeds, tabs, no-break and ideographic spaces included).
 std::string_view trim_end(std::string_view text);

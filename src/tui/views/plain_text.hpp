@@ -1,5 +1,6 @@
 // Unstyled text split at line feeds, optionally wrapped to the width it is offered.
-// Widths are counted in bytes.
+// Widths are counted in bytes, not display columns: the one view that does (its wrapping
+// still breaks where tuifw/measure.hpp says).
 #pragma once
 
 #include <memory>

@@ -7,17 +7,16 @@
 namespace vesk::tuifw {
 
 namespace {
-// The byte index of the code point before i.
+// The cursor moves and deletes by graphemes, the units that widths are measured in.
+// The byte index of the grapheme before i.
 std::size_t prev_boundary(const std::string& s, std::size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-  return i;
+  std::size_t before = 0;
+  for (std::size_t g = 0; g < i; g += next_grapheme(s, g).text.size()) before = g;
+  return before;
 }
 std::size_t next_boundary(const std::string& s, std::size_t i) {
   if (i >= s.size()) return s.size();
-  next_code_point(s, i);
-  return i;
+  return i + next_grapheme(s, i).text.size();
 }
 // The UTF-8 bytes of a code point.
 std::string encode(char32_t c) {

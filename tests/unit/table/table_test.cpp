@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 #include "test_support.hpp"
 
 namespace vesk::table {
@@ -63,7 +63,7 @@ TEST_P(FitTest, NarrowsWidestRightmostFirst) {
   // Read the column widths back off the top border.
   std::vector<std::size_t> got;
   std::size_t run = 0;
-  for (const auto& g : term::graphemes(first)) {
+  for (const auto& g : tuifw::graphemes(first)) {
     if (g.text == "─") {
       ++run;
     } else if (g.text == "┬" || g.text == "╮") {
@@ -97,7 +97,7 @@ TEST(Table, CutCellsEndWithEllipsis) {
             "│ t      │ a lon… │\n"
             "│ 日本…  │ x      │\n"
             "╰────────┴────────╯");
-  for (const auto& line : lines_of(out)) EXPECT_EQ(term::display_width(line), 19u) << line;
+  for (const auto& line : lines_of(out)) EXPECT_EQ(tuifw::display_width(line), 19u) << line;
 }
 
 TEST(Table, CutsEachLineOfAMultiLineCell) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 
 namespace vesk::text {
 namespace {
@@ -49,7 +49,7 @@ TEST(Wrap, NoLineWiderThanWidth) {
       "long-winded sentences.";
   for (std::size_t width : {5u, 8u, 13u, 21u, 34u, 55u, 89u}) {
     for (const auto& line : wrap(text, width)) {
-      EXPECT_LE(term::display_width(line), width) << "width " << width << ": " << line;
+      EXPECT_LE(tuifw::display_width(line), width) << "width " << width << ": " << line;
       EXPECT_FALSE(line.ends_with(" "));
     }
   }
@@ -59,7 +59,7 @@ TEST(Wrap, WideWidthsKeepLinesWithinBounds) {
   // With a gap of more than 50 columns left open the alternative would be one column of
   // overflow; a line must still never stick out.
   std::string text = std::string(40, 'a') + " " + std::string(100, 'b');
-  for (const auto& line : wrap(text, 100)) EXPECT_LE(term::display_width(line), 100u);
+  for (const auto& line : wrap(text, 100)) EXPECT_LE(tuifw::display_width(line), 100u);
 }
 
 // Texts of many pieces that take no columns: the result is the whole text on one line, and
@@ -74,7 +74,7 @@ TEST(Wrap, ZeroWidthPiecesStayLinear) {
 // An escape sequence holding a blank is never broken at the blank: its pieces would be
 // measured as other sequences and the text after it hidden from the line-fitting.
 TEST(Wrap, BreaksFallBetweenGraphemesOnly) {
-  for (const auto& line : wrap("\x1b[0< \x1b]abcdefgh ij", 4)) EXPECT_LE(term::display_width(line), 4u) << line;
+  for (const auto& line : wrap("\x1b[0< \x1b]abcdefgh ij", 4)) EXPECT_LE(tuifw::display_width(line), 4u) << line;
 }
 
 TEST(Wrap, FillJoinsLines) { EXPECT_EQ(fill("aa bb cc", 5), "aa bb\ncc"); }

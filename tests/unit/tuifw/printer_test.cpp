@@ -62,6 +62,31 @@ TEST(Printer, WideCharactersAreDrawnWholeOrNotAtAll) {
   EXPECT_EQ(g3.at({1, 0}).text, "x");
 }
 
+// The printer steps by the graphemes that the widths are measured by, so what is drawn takes
+// the columns that were measured, and nothing but text reaches the terminal.
+TEST(Printer, DrawsGraphemesAsMeasured) {
+  struct Case {
+    const char* in;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"\x1b[31mred\x1b[0m!", "red!      "},                         // escape sequences dropped whole
+      {"a\tb", "a b       "},                                         // a tab is one blank column
+      {"a\rb\x07" "c\u0085d", "abcd      "},                           // control characters dropped
+      {"x\xffy", "x\uFFFDy       "},                                  // a byte that is not UTF-8
+      {"\U0001F469\u200D\U0001F469\u200D\U0001F467|", "\U0001F469\u200D\U0001F469\u200D\U0001F467|       "},  // one wide cell
+      {"\u2764\uFE0F|", "\u2764\uFE0F|       "},                       // emoji presentation: two columns
+  };
+  Theme t;
+  for (const auto& c : cases) {
+    Grid g({10, 1});
+    Printer(g, t).print({0, 0}, c.in);
+    EXPECT_EQ(g.row_text(0), c.row) << c.in;
+    const std::string row = g.row_text(0);
+    EXPECT_EQ(display_width(c.in), display_width(row.substr(0, row.find_last_not_of(' ') + 1))) << c.in;
+  }
+}
+
 TEST(Printer, StylesResolveAgainstThePaletteAndInherit) {
   Grid g({4, 1});
   Theme t = Theme::terminal_default();
@@ -95,6 +120,9 @@ TEST(Text, WrapsAtWordsAndSplitsLongWords) {
       {"aaa bbb ccc ddd", 7, {"aaa bbb", "ccc ddd"}},
       {"aaa  bbb", 4, {"aaa", "bbb"}},
       {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+      {"a well-known fact", 7, {"a well-", "known", "fact"}},
+      {"\x1b[1 q ab", 5, {"\x1b[1 q", "ab"}},  // bytes: the escape is one piece
+      {"e\u0301e\u0301e\u0301", 3, {"e\u0301", "e\u0301", "e\u0301"}},  // split between graphemes
   };
   for (const auto& c : cases) EXPECT_EQ(wrap_line(c.in, c.width, bytes), c.out) << c.in;
 }

@@ -118,5 +118,19 @@ TEST(EditView, EditsOneLineAndSubmits) {
   EXPECT_EQ(h.row(0), ">hél");
 }
 
+// The cursor steps over, and Backspace removes, a whole grapheme: never half an emoji.
+TEST(EditView, MovesAndDeletesByGraphemes) {
+  Harness h({10, 1});
+  auto edit = std::make_unique<EditView>();
+  auto* e = edit.get();
+  h.root().add_fullscreen_layer(std::move(edit));
+  h.chars("a\U0001F469\u200D\U0001F467e\u0301");
+  h.key(Key::Left);
+  h.key(Key::Backspace);
+  EXPECT_EQ(e->content(), "ae\u0301");
+  h.key(Key::Del);
+  EXPECT_EQ(e->content(), "a");
+}
+
 }  // namespace
 }  // namespace vesk::tuifw

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tuifw/measure.hpp"
+
 #include "test_support.hpp"
 
 namespace vesk::util {
@@ -81,7 +83,7 @@ TEST(FitPathName, Cases) {
   for (const auto& c : cases) {
     std::string out = fit_path_name(c.path, c.width);
     EXPECT_EQ(out, c.out) << c.path << " @" << c.width;
-    EXPECT_LE(display_width(out), c.width) << c.path << " @" << c.width;
+    EXPECT_LE(tuifw::display_width(out), c.width) << c.path << " @" << c.width;
   }
 }
 

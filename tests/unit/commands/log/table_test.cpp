@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 #include "test_support.hpp"
 
 namespace vesk::commands::log::common {
@@ -58,7 +58,7 @@ TEST(LogTable, FitsTheWidthWithEllipsis) {
   r.task = "a-rather-long-task-name-that-does-not-fit";
   auto t = make_log_table({r}, kNow);
   auto text = t.render(60);
-  for (const auto& line : lines_of(text)) EXPECT_EQ(term::display_width(plain(line)), 60u) << plain(line);
+  for (const auto& line : lines_of(text)) EXPECT_EQ(tuifw::display_width(plain(line)), 60u) << plain(line);
   EXPECT_NE(plain(text).find("…"), std::string::npos);
 }
 

@@ -7,7 +7,7 @@
 
 #include "commands/task/info.hpp"
 #include "commands/task/list.hpp"
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 #include "test_support.hpp"
 
 namespace vesk::commands::task {
@@ -58,7 +58,7 @@ TEST(TaskTable, FitToWidthCutsCellsHeaderIncluded) {
   auto table = list::task_table({make(std::string(20, 's'), std::string(10, 'n'), str(std::string(40, 'd')))});
   const auto out = lines(plain(table.render(40)));
   ASSERT_EQ(out.size(), 5u);
-  for (const auto& line : out) EXPECT_EQ(term::display_width(line), 40u) << line;
+  for (const auto& line : out) EXPECT_EQ(tuifw::display_width(line), 40u) << line;
   EXPECT_EQ(out[1], "│ Task       │ Descripti… │ Source     │");
   EXPECT_EQ(out[3], "│ nnnnnnnnnn │ ddddddddd… │ sssssssss… │");
   // Narrower than the narrowest table: every column at its padding, every cell emptied.

@@ -57,7 +57,7 @@ TEST(ConsoleLine, AnyMessageIsOneLineMeasuredInColumns) {
   c.info("\x1b[31mred\x1b[0m");
   c.h.render();
   EXPECT_EQ(c.rows(), (std::vector<std::string>{"09:05:03.042 INFO  first second third",
-                                                "09:05:03.042 INFO  [31mred[0m"}));
+                                                "09:05:03.042 INFO  red"}));  // escape sequences take no columns and are not drawn
 }
 
 TEST(ConsoleFilter, CaseInsensitiveOnTheMessage) {

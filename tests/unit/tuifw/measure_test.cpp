@@ -1,8 +1,8 @@
-#include "term/width.hpp"
+#include "tuifw/measure.hpp"
 
 #include <gtest/gtest.h>
 
-namespace vesk::term {
+namespace vesk::tuifw {
 namespace {
 
 TEST(Width, DisplayWidths) {
@@ -21,6 +21,9 @@ TEST(Width, DisplayWidths) {
       {"🇩🇪", 2},           // flag
       {"\x1b[2mdim\x1b[22m", 3},
       {"…", 1},
+      {"a\tb", 3},        // a tab takes one column
+      {"a\r\nb\x7f", 2},  // other control characters none
+      {"x\xff", 2},        // an invalid byte one
   };
   for (const auto& c : cases) EXPECT_EQ(display_width(c.text), c.width) << c.text;
 }
@@ -54,5 +57,23 @@ TEST(Width, Truncate) {
   for (const auto& c : cases) EXPECT_EQ(truncate(c.text, c.width), c.out) << c.text << " " << c.width;
 }
 
+// Breaks fall at the Unicode opportunities, but only between graphemes.
+TEST(Width, LineBreaks) {
+  struct Case {
+    std::string text;
+    std::vector<std::size_t> breaks;
+  } cases[] = {
+      {"", {0}},
+      {"word", {4}},
+      {"two  words", {5, 10}},
+      {"well-known", {5, 10}},                    // after a hyphen inside a word
+      {"日本語", {3, 6, 9}},                       // between ideographs
+      {"a\x1b[1 q b", {7, 8}},                    // never inside an escape sequence
+      {"e\u0301 x", {4, 5}},                     // after the combining mark, not before it
+      {"\U0001F469\u200D\U0001F467 x", {12, 13}},  // a joined emoji stays whole
+  };
+  for (const auto& c : cases) EXPECT_EQ(line_breaks(c.text), c.breaks) << c.text;
+}
+
 }  // namespace
-}  // namespace vesk::term
+}  // namespace vesk::tuifw
