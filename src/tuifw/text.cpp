@@ -109,11 +109,7 @@ StyledString& StyledString::append(const StyledString& other) {
 std::vector<Span> StyledString::spans() const {
   std::vector<Span> out;
   out.reserve(runs_.size());
-  std::size_t start = 0;
-  for (const auto& run : runs_) {
-    out.push_back({text_.substr(start, run.end - start), unpack(run.style)});
-    start = run.end;
-  }
+  for_each_span([&](std::string_view text, const Style& style) { out.push_back({std::string(text), style}); });
   return out;
 }
 

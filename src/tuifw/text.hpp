@@ -61,6 +61,16 @@ class StyledString {
 
   // The spans in order, each with a copy of its text.
   std::vector<Span> spans() const;
+  std::size_t span_count() const { return runs_.size(); }
+  // Calls f(text, style) for each span in order, its text borrowed from this one.
+  template <class F>
+  void for_each_span(F&& f) const {
+    std::size_t start = 0;
+    for (const auto& run : runs_) {
+      f(std::string_view(text_).substr(start, run.end - start), unpack(run.style));
+      start = run.end;
+    }
+  }
   // Empty when there is no span or the text is empty.
   bool empty() const { return text_.empty(); }
   // The plain text of all spans.

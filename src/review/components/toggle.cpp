@@ -16,6 +16,7 @@ void ToggleButton::set_label(const tuifw::StyledString& label) {
   label_ = tuifw::StyledString(" ");
   label_.append(label);
   label_.append(" ");
+  label_.shrink_to_fit();
   label_width_ = static_cast<std::uint32_t>(label_.width());
   invalidated_ = true;
 }
