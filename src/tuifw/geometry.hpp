@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 
 namespace vesk::tuifw {
@@ -72,8 +73,8 @@ enum class Direction { None, Up, Down, Left, Right, Front, Back };
 enum class Orientation { Horizontal, Vertical };
 
 // The alignment of an item of width w in a space of width s.
-enum class HAlign { Left, Center, Right };
-enum class VAlign { Top, Center, Bottom };
+enum class HAlign : std::uint8_t { Left, Center, Right };
+enum class VAlign : std::uint8_t { Top, Center, Bottom };
 
 constexpr std::size_t align_offset(HAlign a, std::size_t item, std::size_t space) {
   if (item > space) return 0;

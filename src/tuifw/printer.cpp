@@ -114,15 +114,21 @@ void Printer::print(Vec2 start, std::string_view text) const {
   }
 }
 
-void Printer::print_line(Vec2 start, const StyledLine& line) const {
-  std::size_t x = start.x;
-  for (const auto& span : line) {
-    with_style(span.style, [&](const Printer& p) { p.print({x, start.y}, span.text); });
-    x += display_width(span.text);
-  }
+std::size_t Printer::print_span(Vec2 start, std::string_view text, const Style& style) const {
+  with_style(style, [&](const Printer& p) { p.print(start, text); });
+  return start.x + display_width(text);
 }
 
-void Printer::print_styled(Vec2 start, const StyledString& text) const { print_line(start, text.spans()); }
+void Printer::print_line(Vec2 start, const StyledLine& line) const {
+  std::size_t x = start.x;
+  for (const auto& span : line) x = print_span({x, start.y}, span.text, span.style);
+}
+
+void Printer::print_styled(Vec2 start, const StyledString& text) const {
+  // The spans are borrowed from the text: a frame copies none.
+  std::size_t x = start.x;
+  text.for_each_span([&](std::string_view t, const Style& style) { x = print_span({x, start.y}, t, style); });
+}
 
 void Printer::print_hline(Vec2 start, std::size_t len, std::string_view glyph) const {
   if (start.y < content_offset_.y || start.y - content_offset_.y >= output_size_.y) return;

@@ -74,6 +74,8 @@ class Printer {
   void print_box(Vec2 start, Vec2 size, bool invert) const;
 
  private:
+  // Prints a span at `start`; answers the column after it.
+  std::size_t print_span(Vec2 start, std::string_view text, const Style& style) const;
   // Draws one grapheme of width w at view cell p, when it is visible whole.
   void put(Vec2 p, std::string_view g, std::size_t w) const;
 

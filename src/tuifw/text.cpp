@@ -50,6 +50,49 @@ Style StyledString::unpack(std::uint32_t bits) {
   return style;
 }
 
+StyledString::Runs::Runs(const Runs& other) : size_(other.size_) {
+  if (other.capacity_ == 0) {
+    data_.one = other.data_.one;
+    return;
+  }
+  data_.heap = new Run[other.size_ > 1 ? other.size_ : 2];
+  capacity_ = other.size_ > 1 ? other.size_ : 2;
+  std::copy(other.begin(), other.end(), data_.heap);
+}
+
+void StyledString::Runs::move_to_heap(std::size_t n) {
+  const auto room = static_cast<std::uint32_t>(std::clamp<std::size_t>(n, std::max<std::size_t>(size_, 2), UINT32_MAX));
+  Run* block = new Run[room];
+  std::copy(begin(), end(), block);
+  if (capacity_) delete[] data_.heap;
+  data_.heap = block;
+  capacity_ = room;
+}
+
+void StyledString::Runs::push_back(Run run) {
+  if (capacity_ == 0 && size_ == 0) {
+    data_.one = run;
+    size_ = 1;
+    return;
+  }
+  if (size_ == UINT32_MAX) return;
+  if (size_ >= capacity_) move_to_heap(std::size_t{size_} * 2);
+  data_.heap[size_++] = run;
+}
+
+void StyledString::Runs::reserve(std::size_t n) {
+  if (n > 1 && n > capacity_) move_to_heap(n);
+}
+
+void StyledString::Runs::shrink_to_fit() {
+  if (capacity_ == 0 || capacity_ == size_) return;
+  if (size_ > 1) return move_to_heap(size_);
+  const Run one = size_ ? data_.heap[0] : Run{0, 0};
+  delete[] data_.heap;
+  data_.one = one;
+  capacity_ = 0;
+}
+
 StyledString& StyledString::append(const StyledString& other) {
   // `other` may be this text: its sizes are taken before either grows. Spans beyond the
   // largest size are cut, as append cuts them.
@@ -66,11 +109,7 @@ StyledString& StyledString::append(const StyledString& other) {
 std::vector<Span> StyledString::spans() const {
   std::vector<Span> out;
   out.reserve(runs_.size());
-  std::size_t start = 0;
-  for (const auto& run : runs_) {
-    out.push_back({text_.substr(start, run.end - start), unpack(run.style)});
-    start = run.end;
-  }
+  for_each_span([&](std::string_view text, const Style& style) { out.push_back({std::string(text), style}); });
   return out;
 }
 

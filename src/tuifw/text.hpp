@@ -1,6 +1,7 @@
 // Text helpers: UTF-8 stepping, styled strings and word wrapping (widths: measure.hpp).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,16 @@ class StyledString {
 
   // The spans in order, each with a copy of its text.
   std::vector<Span> spans() const;
+  std::size_t span_count() const { return runs_.size(); }
+  // Calls f(text, style) for each span in order, its text borrowed from this one.
+  template <class F>
+  void for_each_span(F&& f) const {
+    std::size_t start = 0;
+    for (const auto& run : runs_) {
+      f(std::string_view(text_).substr(start, run.end - start), unpack(run.style));
+      start = run.end;
+    }
+  }
   // Empty when there is no span or the text is empty.
   bool empty() const { return text_.empty(); }
   // The plain text of all spans.
@@ -79,8 +90,51 @@ class StyledString {
     std::uint32_t style;
     friend bool operator==(const Run&, const Run&) = default;
   };
+  // The spans in order: a single one is kept in place (most texts have one style), more on
+  // the heap.
+  class Runs {
+   public:
+    Runs() = default;
+    Runs(const Runs& other);
+    Runs(Runs&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+      other.size_ = other.capacity_ = 0;
+    }
+    Runs& operator=(Runs other) noexcept {
+      std::swap(data_, other.data_);
+      std::swap(size_, other.size_);
+      std::swap(capacity_, other.capacity_);
+      return *this;
+    }
+    ~Runs() {
+      if (capacity_) delete[] data_.heap;
+    }
+
+    const Run* begin() const { return capacity_ ? data_.heap : &data_.one; }
+    const Run* end() const { return begin() + size_; }
+    std::size_t size() const { return size_; }
+    const Run& operator[](std::size_t i) const { return begin()[i]; }
+    // Past 2^32 - 1 runs (empty spans appended without end) a run is dropped.
+    void push_back(Run run);
+    void reserve(std::size_t n);
+    void shrink_to_fit();
+    friend bool operator==(const Runs& a, const Runs& b) {
+      return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+   private:
+    // Moves the runs to a heap block of room for `n` (at least two, at least size_).
+    void move_to_heap(std::size_t n);
+
+    union Data {
+      Run one;
+      Run* heap;
+    } data_{Run{0, 0}};
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;  // 0: in place (size_ at most 1)
+  };
+
   std::string text_;
-  std::vector<Run> runs_;
+  Runs runs_;
 };
 
 // Wraps one line (no line feeds) at `width`, filling each piece greedily: breaks at the line-break

@@ -65,7 +65,7 @@ class BasicNodeIter {
     std::span<const E> events;
     std::size_t pos = 0;
   };
-  // Over an owned list of references to events (the events of one span).
+  // Over an owned list of references to events (the events of a span within such a list).
   struct List {
     std::vector<const E*> events;
     std::size_t pos = 0;
@@ -75,12 +75,23 @@ class BasicNodeIter {
   explicit BasicNodeIter(std::span<const E> events) : form_(Slice{events, 0}) {}
   explicit BasicNodeIter(std::vector<const E*> events) : form_(List{std::move(events), 0}) {}
 
-  // The next node, or none at the end (and at every call after it).
+  // The next node, or none at the end (and at every call after it). A span's walk is a part of
+  // this one's events (nothing is copied) when this one walks a borrowed sequence.
   std::optional<BasicNode<E>> next() {
     const E* e = take();
     if (!e) return std::nullopt;
     auto open = span_open(*e);
     if (!open) return BasicNode<E>{typename BasicNode<E>::Event{e}};
+    if (auto* s = std::get_if<Slice>(&form_)) {
+      const std::size_t first = s->pos;
+      std::size_t end = first;
+      while (end < s->events.size()) {
+        if (auto close = span_close(s->events[end]); close && *close == open->id) break;
+        ++end;
+      }
+      s->pos = end < s->events.size() ? end + 1 : end;  // the span's end is consumed
+      return BasicNode<E>{typename BasicNode<E>::Span{open->name, BasicNodeIter(s->events.subspan(first, end - first))}};
+    }
     std::vector<const E*> inside;
     while (const E* f = take()) {
       if (auto close = span_close(*f); close && *close == open->id) break;
@@ -88,6 +99,10 @@ class BasicNodeIter {
     }
     return BasicNode<E>{typename BasicNode<E>::Span{open->name, BasicNodeIter(std::move(inside))}};
   }
+
+  // The next event at this level as it stands, without grouping: span begins and ends are
+  // events like any other. Null at the end.
+  const E* next_event() { return take(); }
 
   // The events not yet walked at this level.
   std::size_t remaining() const {

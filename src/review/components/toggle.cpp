@@ -16,7 +16,8 @@ void ToggleButton::set_label(const tuifw::StyledString& label) {
   label_ = tuifw::StyledString(" ");
   label_.append(label);
   label_.append(" ");
-  label_width_ = label_.width();
+  label_.shrink_to_fit();
+  label_width_ = static_cast<std::uint32_t>(label_.width());
   invalidated_ = true;
 }
 
@@ -49,6 +50,7 @@ std::shared_ptr<State> new_state() {
   state->flip = [s = state.get()](tuifw::Root&) {
     std::lock_guard lock(s->mutex);
     s->changed_at = std::chrono::steady_clock::now();
+    s->changed = true;
     s->expanded = !s->expanded;
     s->dirty = true;
   };
@@ -148,12 +150,12 @@ void ToggleViewBase::draw(const tuifw::Printer& printer) const {
       body_->draw(printer.offset({0, y}).cropped({size_.x, body_rows_}).focused(focus_ == Part::Body));
   }
   std::lock_guard lock(state_->mutex);
-  if (state_->changed_at) {
+  if (state_->changed) {
     if (logger::level_enabled(logger::Level::Info)) {
-      auto elapsed = std::chrono::steady_clock::now() - *state_->changed_at;
+      auto elapsed = std::chrono::steady_clock::now() - state_->changed_at;
       LOG_INFO("Toggle draw: {}", std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
-    state_->changed_at.reset();
+    state_->changed = false;
   }
 }
 

@@ -22,8 +22,9 @@ using tuifw::Vec2;
 // Shared by a section and its header's callback, which lives in it: one allocation per section.
 struct State {
   std::mutex mutex;
-  // When the header was last activated; cleared by the next draw.
-  std::optional<std::chrono::steady_clock::time_point> changed_at;
+  // When the header was last activated, while `changed`; the next draw clears `changed`.
+  std::chrono::steady_clock::time_point changed_at;
+  bool changed = false;
   bool expanded = false;
   // The header and the body's visibility must be brought in line with `expanded`.
   bool dirty = true;
@@ -59,10 +60,10 @@ class ToggleButton : public tuifw::View {
   std::size_t label_start(std::size_t width) const { return tuifw::align_offset(tuifw::HAlign::Center, label_width_, width); }
 
   tuifw::StyledString label_{"  "};
-  std::size_t label_width_ = 2;  // measured when the label is set
+  std::uint32_t label_width_ = 2;  // measured when the label is set (a styled text is below 4 GiB)
+  bool invalidated_ = true;
   std::shared_ptr<const tuifw::Callback> callback_;
   Vec2 size_;
-  bool invalidated_ = true;
 };
 
 // The section, untyped; `ToggleView<V>` adds typed access to the body.

@@ -1,8 +1,16 @@
 #include "tui/views/page_layout.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "tuifw/views/layout_focus.hpp"
 
 namespace vesk::tui::views::page_layout {
+namespace {
+
+std::uint32_t rows_of(std::size_t rows) { return static_cast<std::uint32_t>(std::min<std::size_t>(rows, UINT32_MAX)); }
+
+}  // namespace
 
 void PageLayout::add_child(BoxedView view) {
   children_.push_back({std::move(view)});
@@ -74,16 +82,16 @@ void PageLayout::layout(Vec2 size) {
   const bool changed = needs_relayout();
   if (has_layout_ && laid_out_ == size && !changed) return;
   if (changed) forget_answers();  // the children may answer differently once laid out
-  for (auto& ch : children_) ch.required_rows = ch.view->required_size(size).y;
+  for (auto& ch : children_) ch.required_rows = rows_of(ch.view->required_size(size).y);
   std::size_t left = size.y;
   for (auto& ch : children_) {
-    std::size_t h = std::min(ch.required_rows, left);
+    std::size_t h = std::min<std::size_t>(ch.required_rows, left);
     left -= h;
-    ch.rows = h;
+    ch.rows = rows_of(h);
     ch.view->layout({size.x, h});
   }
   laid_out_ = size;
-  laid_out_children_ = children_.size();
+  laid_out_children_ = static_cast<std::uint32_t>(children_.size());
   has_layout_ = true;
   invalidated_ = false;
 }
@@ -103,7 +111,7 @@ void PageLayout::draw(const tuifw::Printer& printer) const {
   for (std::size_t i = 0; i < children_.size() && y < bottom; ++i) {
     const auto& ch = children_[i];
     if (y + ch.rows > top) ch.view->draw(printer.offset({0, y}).cropped(last_size(i)).focused(i == focus_));
-    std::size_t h = std::min(ch.required_rows, left);
+    std::size_t h = std::min<std::size_t>(ch.required_rows, left);
     left -= h;
     y += h;
   }

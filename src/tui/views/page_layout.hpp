@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,10 +27,12 @@ using tuifw::FocusResult;
 using tuifw::Rect;
 using tuifw::Vec2;
 
+// Heights are kept in 32 bits: a page may hold thousands of children, and no view is
+// 2^32 rows high (a taller answer would be kept as the largest height that fits).
 struct Child {
   BoxedView view;
-  std::size_t required_rows = 0;  // the child's height in its answer at the last layout
-  std::size_t rows = 0;           // the height it was given at the last layout
+  std::uint32_t required_rows = 0;  // the child's height in its answer at the last layout
+  std::uint32_t rows = 0;           // the height it was given at the last layout
 };
 
 class PageLayout : public tuifw::View {
@@ -92,7 +95,8 @@ class PageLayout : public tuifw::View {
   std::vector<Child> children_;
   std::size_t focus_ = 0;
   Vec2 laid_out_;  // the size of the last layout, when there was one
-  std::size_t laid_out_children_ = 0;  // how many of the children it laid out
+  // How many of the children it laid out (a page cannot hold 2^32 children in memory).
+  std::uint32_t laid_out_children_ = 0;
   bool has_layout_ = false;
   bool invalidated_ = true;
   // Newest first; valid while nothing changed. Made when the page is first asked its size, so

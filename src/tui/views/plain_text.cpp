@@ -7,20 +7,18 @@
 
 namespace vesk::tui::views::plain_text {
 
-PlainTextView::PlainTextView(std::string_view text, bool wrap) : wrap_(wrap) {
-  lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  std::size_t start = 0;
-  while (true) {
-    auto nl = text.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines_.emplace_back(text.substr(start));
-      break;
-    }
-    lines_.emplace_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-  for (const auto& l : lines_) size_.x = std::max(size_.x, l.size());
-  size_.y = lines_.size();
+PlainTextView::PlainTextView(std::string_view text, bool wrap) : text_(text), wrap_(wrap) {
+  breaks_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1))
+    breaks_.push_back(nl);
+  for (std::size_t i = 0; i < line_count(); ++i) size_.x = std::max(size_.x, line(i).size());
+  size_.y = line_count();
+}
+
+std::string_view PlainTextView::line(std::size_t i) const {
+  const std::size_t start = i == 0 ? 0 : breaks_[i - 1] + 1;
+  const std::size_t end = i < breaks_.size() ? breaks_[i] : text_.size();
+  return std::string_view(text_).substr(start, end - start);
 }
 
 Vec2 PlainTextView::required_size(Vec2 constraint) {
@@ -38,8 +36,8 @@ Vec2 PlainTextView::required_size(Vec2 constraint) {
     wrappings_ = std::make_unique<Wrappings>();
   }
   std::vector<std::string> pieces;
-  for (const auto& line : lines_) {
-    auto w = tuifw::wrap_line(line, constraint.x, [](std::string_view s) { return s.size(); });
+  for (std::size_t i = 0; i < line_count(); ++i) {
+    auto w = tuifw::wrap_line(line(i), constraint.x, [](std::string_view s) { return s.size(); });
     pieces.insert(pieces.end(), std::make_move_iterator(w.begin()), std::make_move_iterator(w.end()));
   }
   Wrapping& current = wrappings_->current;
@@ -52,11 +50,11 @@ Vec2 PlainTextView::required_size(Vec2 constraint) {
 
 void PlainTextView::draw(const tuifw::Printer& printer) const {
   if (wrap_ && !wrappings_) return;  // never asked for its size: nothing to show yet
-  const auto& rows = wrap_ ? wrappings_->current.lines : lines_;
   // Only the rows that reach the visible area are drawn.
+  const std::size_t rows = wrap_ ? wrappings_->current.lines.size() : line_count();
   const std::size_t top = printer.content_offset().y;
-  const std::size_t end = std::min(rows.size(), top + printer.output_size().y);
-  for (std::size_t i = top; i < end; ++i) printer.print({0, i}, rows[i]);
+  const std::size_t end = std::min(rows, top + printer.output_size().y);
+  for (std::size_t i = top; i < end; ++i) printer.print({0, i}, wrap_ ? wrappings_->current.lines[i] : line(i));
 }
 
 }  // namespace vesk::tui::views::plain_text

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tuifw/view.hpp"
@@ -18,7 +19,9 @@ class PlainTextView : public tuifw::View {
  public:
   PlainTextView(std::string_view text, bool wrap);
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  std::size_t line_count() const { return breaks_.size() + 1; }
+  // Line i (below line_count()), without its line feed.
+  std::string_view line(std::size_t i) const;
   // The rows of the current wrapping; none before the view is first measured (or unwrapped).
   const std::vector<std::string>* wrapped_lines() const { return wrappings_ ? &wrappings_->current.lines : nullptr; }
   bool wrap() const { return wrap_; }
@@ -35,14 +38,15 @@ class PlainTextView : public tuifw::View {
     std::size_t width = 0;
   };
   // The current wrapping and the one before it. Made when the view is first measured, so a
-  // view that is never shown (inside a closed section) holds no more than its lines.
+  // view that is never shown (inside a closed section) holds no more than its text.
   struct Wrappings {
     Wrapping current;
     std::optional<Wrapping> previous;
   };
 
-  std::vector<std::string> lines_;
-  Vec2 size_;  // of the lines unwrapped
+  std::string text_;                 // line feeds included
+  std::vector<std::size_t> breaks_;  // where its line feeds are
+  Vec2 size_;                        // of the lines unwrapped
   std::unique_ptr<Wrappings> wrappings_;
   bool wrap_;
 };

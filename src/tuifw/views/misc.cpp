@@ -3,7 +3,8 @@
 namespace vesk::tuifw {
 
 void PaddedView::draw(const Printer& printer) const {
-  view_->draw(printer.offset(m_.top_left()).shrinked({m_.right, m_.bottom}));
+  const Margins m = margins();
+  view_->draw(printer.offset(m.top_left()).shrinked({m.right, m.bottom}));
 }
 
 std::size_t SizeConstraint::available(std::size_t offered) const {

@@ -1,6 +1,9 @@
 // Small stock views: dummy, padded, resized, hideable and colour layer.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "tuifw/view.hpp"
 
 namespace vesk::tuifw {
@@ -21,19 +24,26 @@ struct Margins {
 // A view inside margins.
 class PaddedView : public ViewWrapper {
  public:
-  PaddedView(Margins m, BoxedView view) : m_(m), view_(std::move(view)) {}
+  // Margins are kept in 32 bits each: a page may hold thousands of padded views.
+  PaddedView(Margins m, BoxedView view)
+      : view_(std::move(view)),
+        left_(narrow(m.left)), right_(narrow(m.right)), top_(narrow(m.top)), bottom_(narrow(m.bottom)) {}
   static std::unique_ptr<PaddedView> lrtb(std::size_t l, std::size_t r, std::size_t t, std::size_t b, BoxedView v) {
     return std::make_unique<PaddedView>(Margins{l, r, t, b}, std::move(v));
   }
-  const Margins& margins() const { return m_; }
+  Margins margins() const { return {left_, right_, top_, bottom_}; }
   View& get() { return *view_; }
 
   void draw(const Printer& printer) const override;
-  void layout(Vec2 size) override { view_->layout(size - m_.total()); }
-  Vec2 required_size(Vec2 constraint) override { return view_->required_size(constraint - m_.total()) + m_.total(); }
-  EventResult on_event(const Event& event) override { return view_->on_event(event.relativized(m_.top_left())); }
+  void layout(Vec2 size) override { view_->layout(size - margins().total()); }
+  Vec2 required_size(Vec2 constraint) override {
+    const Margins m = margins();
+    return view_->required_size(constraint - m.total()) + m.total();
+  }
+  EventResult on_event(const Event& event) override { return view_->on_event(event.relativized(margins().top_left())); }
   Rect important_area(Vec2 size) const override {
-    return view_->important_area(size - m_.total()).moved(m_.top_left());
+    const Margins m = margins();
+    return view_->important_area(size - m.total()).moved(m.top_left());
   }
 
  protected:
@@ -41,8 +51,11 @@ class PaddedView : public ViewWrapper {
   const View& inner() const override { return *view_; }
 
  private:
-  Margins m_;
+  // A margin wider than a screen could ever be is kept as the widest one that fits.
+  static std::uint32_t narrow(std::size_t n) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX)); }
+
   BoxedView view_;
+  std::uint32_t left_, right_, top_, bottom_;
 };
 
 // How a resized view sizes one axis.

@@ -72,12 +72,12 @@ class Measured : public tuifw::View {
 
 // A line's spans side by side; the last one (the message, possibly long) is not measured.
 void print_line(const tuifw::Printer& printer, std::size_t y, const StyledString& line) {
-  std::size_t x = 0;
-  const auto& spans = line.spans();
-  for (std::size_t i = 0; i < spans.size(); ++i) {
-    printer.with_style(spans[i].style, [&](const tuifw::Printer& p) { p.print({x, y}, spans[i].text); });
-    if (i + 1 < spans.size()) x += tuifw::display_width(spans[i].text);
-  }
+  std::size_t x = 0, i = 0;
+  const std::size_t n = line.span_count();
+  line.for_each_span([&](std::string_view text, const tuifw::Style& style) {
+    printer.with_style(style, [&](const tuifw::Printer& p) { p.print({x, y}, text); });
+    if (++i < n) x += tuifw::display_width(text);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and holding the event's body. Built whole at once; the sections own copies of all they show.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "inspect/event/tree.hpp"
@@ -10,6 +11,10 @@
 #include "tui/views/page_layout.hpp"
 
 namespace vesk::review::screens::log::advanced::sample {
+
+// Spans nest at most this deep: the events of a span at this depth are shown as they stand, in
+// order, the begins and ends of the spans inside it among them (as their base attributes).
+inline constexpr std::size_t kMaxSpanDepth = 16;
 
 // One section per node of the walk, in its order; "None" (dim, italic) when it yields none.
 // Every time in the tree is shown at the local UTC offset taken once, when this is called.

@@ -48,38 +48,51 @@ tuifw::BoxedView value_body(const JsonList& items, const Attachments& attachment
 
 // ---- one entry of a map ------------------------------------------------------------------
 
-void add_line(PageLayout& page, const std::string& key, std::string value) {
-  page.add_child(common::into_attrs_view({common::attr_option(key, value)}));
-}
+// The views of a map's entries, added to a page. Consecutive entries shown as attribute lines
+// share one attribute view: it shows the same rows as a view per entry, at a fraction of the
+// memory. `flush` adds the lines still pending.
+class Entries {
+ public:
+  explicit Entries(PageLayout& page) : page_(page) {}
 
-void add_key(PageLayout& page, const std::string& key) {
-  page.add_child(std::make_unique<tuifw::TextView>(tuifw::StyledString::styled(key, theme::attr_name())));
-}
+  void line(const std::string& key, std::string value) { lines_.push_back(common::attr_option(key, value)); }
+  // The key alone on its row, then the view two columns in.
+  void nested(const std::string& key, tuifw::BoxedView view) {
+    flush();
+    page_.add_child(std::make_unique<tuifw::TextView>(tuifw::StyledString::styled(key, theme::attr_name())));
+    page_.add_child(PaddedView::lrtb(2, 0, 0, 0, std::move(view)));
+  }
+  void flush() {
+    if (lines_.empty()) return;
+    page_.add_child(common::into_attrs_view(std::move(lines_)));
+    lines_.clear();
+  }
 
-void add_entry(PageLayout& page, const std::string& key, std::monostate, const Attachments&) {
-  add_line(page, key, "null");
+ private:
+  PageLayout& page_;
+  std::vector<tuifw::StyledString> lines_;
+};
+
+void add_entry(Entries& out, const std::string& key, std::monostate, const Attachments&) { out.line(key, "null"); }
+void add_entry(Entries& out, const std::string& key, const std::string& text, const Attachments&) {
+  out.line(key, text.empty() ? "\"\"" : text);
 }
-void add_entry(PageLayout& page, const std::string& key, const std::string& text, const Attachments&) {
-  add_line(page, key, text.empty() ? "\"\"" : text);
+void add_entry(Entries& out, const std::string& key, std::int64_t n, const Attachments&) {
+  out.line(key, common::text_form(n));
 }
-void add_entry(PageLayout& page, const std::string& key, std::int64_t n, const Attachments&) {
-  add_line(page, key, common::text_form(n));
+void add_entry(Entries& out, const std::string& key, double x, const Attachments&) {
+  out.line(key, common::text_form(x));
 }
-void add_entry(PageLayout& page, const std::string& key, double x, const Attachments&) {
-  add_line(page, key, common::text_form(x));
+void add_entry(Entries& out, const std::string& key, bool b, const Attachments&) {
+  out.line(key, common::text_form(b));
 }
-void add_entry(PageLayout& page, const std::string& key, bool b, const Attachments&) {
-  add_line(page, key, common::text_form(b));
+void add_entry(Entries& out, const std::string& key, const JsonMap& map, const Attachments& attachments) {
+  if (map.empty()) return out.line(key, "{}");
+  out.nested(key, json_map_view(map, attachments));
 }
-void add_entry(PageLayout& page, const std::string& key, const JsonMap& map, const Attachments& attachments) {
-  if (map.empty()) return add_line(page, key, "{}");
-  add_key(page, key);
-  page.add_child(PaddedView::lrtb(2, 0, 0, 0, json_map_view(map, attachments)));
-}
-void add_entry(PageLayout& page, const std::string& key, const JsonList& items, const Attachments& attachments) {
-  if (items.empty()) return add_line(page, key, "[]");
-  add_key(page, key);
-  page.add_child(PaddedView::lrtb(2, 0, 0, 0, items_view(items, attachments)));
+void add_entry(Entries& out, const std::string& key, const JsonList& items, const Attachments& attachments) {
+  if (items.empty()) return out.line(key, "[]");
+  out.nested(key, items_view(items, attachments));
 }
 
 }  // namespace
@@ -93,9 +106,11 @@ std::unique_ptr<tuifw::ColorLayer> json_value_view(const JsonValue& value, const
 
 std::unique_ptr<PageLayout> json_map_view(const JsonMap& map, const Attachments& attachments) {
   auto page = std::make_unique<PageLayout>();
+  Entries entries(*page);
   for (const auto& [key, value] : map)
-    std::visit([&](const auto& v) { add_entry(*page, key, v, attachments); },
+    std::visit([&](const auto& v) { add_entry(entries, key, v, attachments); },
                static_cast<const JsonValue::variant&>(value));
+  entries.flush();
   return page;
 }
 

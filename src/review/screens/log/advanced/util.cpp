@@ -23,7 +23,10 @@ tuifw::BoxedView text_block(std::string_view text) {
                                              std::make_unique<tui::views::plain_text::PlainTextView>(text, true));
 }
 
-tuifw::BoxedView section_label(std::string_view text) { return padded(0, 0, 1, 0, dim_heading(text)); }
+tuifw::BoxedView section_label(std::string_view text) {
+  // The blank line is the text's own first row: one view where a padded heading would take two.
+  return std::make_unique<tuifw::TextView>(tuifw::StyledString::styled("\n" + std::string(text), theme::label()));
+}
 
 tuifw::BoxedView dim_heading(std::string_view text) {
   return std::make_unique<tuifw::TextView>(tuifw::StyledString::styled(std::string(text), theme::label()));

@@ -16,6 +16,7 @@
 #include "inspect/log/access.hpp"
 #include "py/py.hpp"
 #include "review/screens/log/advanced/event.hpp"
+#include "review/screens/log/advanced/section.hpp"
 #include "review/theme.hpp"
 #include "rfc3339/rfc3339.hpp"
 #include "test_support.hpp"
@@ -90,6 +91,36 @@ TEST(EventsView, SpansNestAndEventsFollowTheWalk) {
   EXPECT_EQ(*(empty_header + 2), " ▼ span_end");
   EXPECT_EQ(*(empty_header + 3), "   event_name span_end");
   EXPECT_EQ(*(empty_header + 5), "   span_id zzz");
+}
+
+// A log may open spans without ever closing them: the tree nests sections only to the cap and
+// shows the rest of the deepest span as it stands, begins of further spans included.
+TEST(EventsView, DeepUnclosedSpansNestOnlyToTheCap) {
+  constexpr std::size_t kSpans = 100'000;
+  std::vector<ev::Event> events;
+  events.reserve(kSpans + 1);
+  for (std::size_t i = 0; i < kSpans; ++i)
+    events.push_back(span_begin("s" + std::to_string(i), "span " + std::to_string(i)));
+  events.push_back(info());
+  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(events)), kNoAttachments);
+
+  tui::views::page_layout::PageLayout* level = view.get();
+  for (std::size_t depth = 0; depth < sample::kMaxSpanDepth; ++depth) {
+    ASSERT_EQ(level->len(), 1u) << depth;
+    auto& span = dynamic_cast<section::Toggle&>(*level->get_child(0));
+    EXPECT_EQ(span.title().source(), "span " + std::to_string(depth));
+    span.set_expanded(true);
+    level = &dynamic_cast<tui::views::page_layout::PageLayout&>(span.body().get());
+  }
+  ASSERT_EQ(level->len(), kSpans - sample::kMaxSpanDepth + 1);
+  auto title = [&](std::size_t i) { return dynamic_cast<section::Toggle&>(*level->get_child(i)).title().source(); };
+  EXPECT_EQ(title(0), "span_begin");
+  EXPECT_EQ(title(level->len() - 1), "info");
+
+  const auto screen = rows(tuifw::draw_view(*view, {80, 24}));
+  EXPECT_EQ(screen[0], " ▼ span 0");
+  EXPECT_EQ(screen[15], std::string(45, ' ') + " ▼ span 15");
+  EXPECT_EQ(screen[16], std::string(48, ' ') + " ▶ span_begin");
 }
 
 TEST(EventsView, NoEventsShowsNoneInPlaceholderStyle) {
