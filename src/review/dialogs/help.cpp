@@ -1,6 +1,7 @@
 #include "review/dialogs/help.hpp"
 
 #include "review/app.hpp"
+#include "review/theme.hpp"
 #include "tui/views/scroll_view.hpp"
 #include "tuifw/views/text_view.hpp"
 
@@ -14,7 +15,7 @@ HelpView::HelpView(const HelpSections& sections) {
   std::size_t w = 0;
   for (const auto& s : sections)
     for (const auto& r : s.rows) w = std::max(w, r.key.size());
-  const tuifw::Style key_style(tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::PaletteColor::Highlight)));
+  const tuifw::Style key_style(theme::fg(tuifw::PaletteColor::Highlight));
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const auto& s = sections[i];
     if (i > 0) layout_.add_child(std::make_unique<tuifw::DummyView>());

@@ -7,15 +7,12 @@
 #include "review/dialogs/help.hpp"
 #include "review/screens/console/filter.hpp"
 #include "review/screens/console/view.hpp"
+#include "review/theme.hpp"
 #include "tuifw/views/linear_layout.hpp"
 
 namespace vesk::review::screens::console::screen {
 
 using components::footer::Footer;
-using tuifw::BaseColor;
-using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::EventResult;
 using tuifw::Root;
@@ -27,7 +24,7 @@ namespace {
 StyledString footer_text(const std::string& filter) {
   if (filter.empty()) return StyledString::styled("All events", Effect::Dim);
   StyledString s = StyledString::styled("Filter ", Effect::Dim);
-  s.append(filter, tuifw::Style(ColorStyle::front_only(ColorType::of(Color::dark(BaseColor::Yellow)))));
+  s.append(filter, theme::footer_value());
   return s;
 }
 

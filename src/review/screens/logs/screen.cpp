@@ -20,8 +20,6 @@ namespace vesk::review::screens::logs::screen {
 using components::table::Direction;
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::EventResult;
 using tuifw::Root;
@@ -66,7 +64,7 @@ std::unique_ptr<LogsTable> build_table() {
   table->set_sort(Direction::Descending, Col::Created);
   StyledString empty;
   empty.append("Nothing to review (", Effect::Italic | Effect::Dim);
-  empty.append("r", Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Cyan))), Effect::Italic));
+  empty.append("r", Style(theme::fg(Color::light(BaseColor::Cyan)), Effect::Italic));
   empty.append(" to refresh)", Effect::Italic | Effect::Dim);
   table->empty_msg(std::move(empty));
   table->on_select([](const inspect::log::EvalLog& log) { return EventResult::consumed(open_log(log.location)); });
