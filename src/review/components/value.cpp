@@ -11,8 +11,6 @@ void ValueView::set_value(const std::string& value) {
   }
   using tuifw::BaseColor;
   using tuifw::Color;
-  using tuifw::ColorStyle;
-  using tuifw::ColorType;
   const tuifw::Style dim_on_black(theme::bg(Color::dark(BaseColor::Black)), tuifw::Effect::Dim);
   const tuifw::Style on_black(theme::bg(Color::dark(BaseColor::Black)));
   tuifw::StyledString s;

@@ -3,6 +3,7 @@
 #include "review/app.hpp"
 #include "review/theme.hpp"
 #include "tui/views/scroll_view.hpp"
+#include "tuifw/root.hpp"
 #include "tuifw/views/text_view.hpp"
 
 namespace vesk::review::dialogs::help {
@@ -49,6 +50,12 @@ EventResult HelpDialog::on_event(const Event& event) {
   if (event.is_char('q') || event.is_char('Q') || event.is_key(tuifw::Key::Esc))
     return EventResult::consumed(app::pop_layer());
   return EventResult::consumed().and_then(padded_->on_event(event));
+}
+
+void show(tuifw::Root& root, std::string title, const HelpSections& sections) {
+  auto dialog = std::make_unique<HelpDialog>(sections);
+  dialog->title(std::move(title));
+  root.add_layer(std::move(dialog));
 }
 
 }  // namespace vesk::review::dialogs::help

@@ -70,9 +70,7 @@ void ConsoleScreen::on_help(Root& root) {
       HelpSection{std::nullopt, {HelpRow{"/", "Filter events"}, HelpRow{"c", "Clear events"}}},
       HelpSection{std::nullopt, {HelpRow{"q", "Go back to previous screen"}}},
   };
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(sections);
-  dialog->title("Help - Debug console");
-  root.add_layer(std::move(dialog));
+  dialogs::help::show(root, "Help - Debug console", sections);
 }
 
 void ConsoleScreen::on_clear(Root& root, tuifw::LogBuffer& buffer) {

@@ -180,9 +180,7 @@ void LogsScreen::on_help(Root& root) {
       HelpSection{std::nullopt, {HelpRow{"s", "Sort"}, HelpRow{"f", "Filter"}, HelpRow{"r", "Refresh"}}},
       HelpSection{std::nullopt, {HelpRow{"q", "Exit"}}},
   };
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(sections);
-  dialog->title("Help - Logs");
-  root.add_layer(std::move(dialog));
+  dialogs::help::show(root, "Help - Logs", sections);
 }
 
 void LogsScreen::on_refresh(Root& root) {
