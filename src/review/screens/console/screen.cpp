@@ -65,12 +65,10 @@ EventResult ConsoleScreen::on_event(const tuifw::Event& event) {
 void ConsoleScreen::on_help(Root& root) {
   using dialogs::help::HelpRow;
   using dialogs::help::HelpSection;
-  const dialogs::help::HelpSections sections = {
-      HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll events"}, HelpRow{"Left, Right", ""}}},
-      HelpSection{std::nullopt, {HelpRow{"/", "Filter events"}, HelpRow{"c", "Clear events"}}},
-      HelpSection{std::nullopt, {HelpRow{"q", "Go back to previous screen"}}},
-  };
-  dialogs::help::show(root, "Help - Debug console", sections);
+  dialogs::help::show(root, "Help - Debug console",
+                      {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll events"}, HelpRow{"Left, Right", ""}}},
+                       HelpSection{std::nullopt, {HelpRow{"/", "Filter events"}, HelpRow{"c", "Clear events"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Go back to previous screen"}}}});
 }
 
 void ConsoleScreen::on_clear(Root& root, tuifw::LogBuffer& buffer) {

@@ -175,12 +175,10 @@ EventResult LogsScreen::on_event(const tuifw::Event& event) {
 void LogsScreen::on_help(Root& root) {
   using dialogs::help::HelpRow;
   using dialogs::help::HelpSection;
-  const dialogs::help::HelpSections sections = {
-      HelpSection{std::nullopt, {HelpRow{"Up, Down", "Navigate"}, HelpRow{"Enter", "Open log"}}},
-      HelpSection{std::nullopt, {HelpRow{"s", "Sort"}, HelpRow{"f", "Filter"}, HelpRow{"r", "Refresh"}}},
-      HelpSection{std::nullopt, {HelpRow{"q", "Exit"}}},
-  };
-  dialogs::help::show(root, "Help - Logs", sections);
+  dialogs::help::show(root, "Help - Logs",
+                      {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Navigate"}, HelpRow{"Enter", "Open log"}}},
+                       HelpSection{std::nullopt, {HelpRow{"s", "Sort"}, HelpRow{"f", "Filter"}, HelpRow{"r", "Refresh"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Exit"}}}});
 }
 
 void LogsScreen::on_refresh(Root& root) {
