@@ -64,6 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous = at;
   }
   FUZZ_CHECK(previous == line.size());
+  // One at a time, the opportunities are the same as all at once.
+  const auto all = vesk::tuifw::line_breaks(line);
+  vesk::tuifw::LineBreaks one_by_one(line);
+  for (std::size_t after = 0; after < line.size(); after += vesk::tuifw::next_grapheme(line, after).text.size()) {
+    for (std::size_t at_most = after; at_most <= line.size(); ++at_most) {
+      std::size_t expected = after;
+      for (std::size_t b : all)
+        if (b > after && b <= at_most) expected = b;
+      FUZZ_CHECK(one_by_one.last(after, at_most) == expected);
+    }
+    if (after > 64) break;  // quadratic: a prefix is enough
+  }
   std::string greedy;
   for (const auto& piece : vesk::tuifw::wrap_line(line, width, [](std::string_view s) { return vesk::tuifw::display_width(s); })) {
     if (vesk::tuifw::display_width(piece) > (width == 0 ? 1 : width)) FUZZ_CHECK(visible_graphemes(piece) == 1);

@@ -198,4 +198,30 @@ std::vector<std::size_t> line_breaks(std::string_view line) {
   return out;
 }
 
+namespace {
+bool ascii_alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+}  // namespace
+
+std::size_t LineBreaks::last(std::size_t after, std::size_t at_most) {
+  if (at_most >= line_.size()) return line_.size();
+  if (at_most <= after) return after;
+  // Letters and digits never break among themselves, and a break falls after the spaces
+  // between two of them: so before a letter or digit at `at_most`, the last opportunity is
+  // the start of its word when spaces come before that word and a letter or digit before them.
+  // (Not when they are part of an escape sequence begun after `after`.)
+  if (ascii_alnum(line_[at_most])) {
+    std::size_t word = at_most;
+    while (word > after && ascii_alnum(line_[word - 1])) --word;
+    std::size_t spaces = word;
+    while (spaces > after && line_[spaces - 1] == ' ') --spaces;
+    if (spaces < word && spaces > after && ascii_alnum(line_[spaces - 1]) &&
+        line_.substr(after, word - after).find('\x1b') == std::string_view::npos)
+      return word;
+  }
+  if (all_.empty()) all_ = line_breaks(line_);
+  auto it = std::upper_bound(all_.begin(), all_.end(), at_most);
+  if (it == all_.begin() || *(it - 1) <= after) return after;
+  return *(it - 1);
+}
+
 }  // namespace vesk::tuifw

@@ -40,4 +40,19 @@ std::string truncate(std::string_view text, std::size_t width);
 // the text is always the last one; the start is never included.
 std::vector<std::size_t> line_breaks(std::string_view line);
 
+// The same opportunities of one line, asked one at a time by a wrapper that fills lines in
+// turn: `last(after, at_most)` is the last opportunity in (after, at_most], or `after` when there
+// is none (`after` must be a grapheme start). Where the answer is plain (a word of ASCII letters
+// and digits after a space that follows one) it is given without running the break rules over
+// the line; otherwise they run once for the whole line.
+class LineBreaks {
+ public:
+  explicit LineBreaks(std::string_view line) : line_(line) {}
+  std::size_t last(std::size_t after, std::size_t at_most);
+
+ private:
+  std::string_view line_;
+  std::vector<std::size_t> all_;  // every opportunity, once the rules have run
+};
+
 }  // namespace vesk::tuifw

@@ -126,53 +126,51 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
     out.emplace_back(line);
     return out;
   }
-  std::string current;
-  std::size_t current_w = 0;
-  auto flush = [&] {
-    out.push_back(std::move(current));
-    current.clear();
-    current_w = 0;
-  };
-  std::size_t start = 0;
-  for (std::size_t end : line_breaks(line)) {
-    // A word and the blanks after it.
-    std::string_view segment = line.substr(start, end - start);
-    start = end;
-    std::size_t word_end = segment.size();
-    while (word_end > 0 && is_blank(segment[word_end - 1])) --word_end;
-    std::string_view word = segment.substr(0, word_end);
-    std::string_view blanks = segment.substr(word_end);
-
-    std::size_t word_w = measure(word);
-    if (current_w + word_w > width && current_w > 0) {
-      // Trailing blanks of the finished piece are dropped at the break.
-      while (!current.empty() && is_blank(current.back())) current.pop_back();
-      flush();
-    }
-    if (word_w > width) {
-      // Split the long word between graphemes.
-      for (std::size_t j = 0; j < word.size();) {
-        std::string_view g = next_grapheme(word, j).text;
-        std::size_t gw = measure(g);
-        if (current_w + gw > width && current_w > 0) flush();
-        current.append(g);
-        current_w += gw;
-        j += g.size();
+  auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
+  LineBreaks breaks(line);
+  for (std::size_t start = 0;;) {
+    // What fits from `start`, a run of blanks or of other graphemes at a time; in the run that
+    // does not fit, the graphemes that do (the first of a piece always does).
+    std::size_t used = 0, fit = start;
+    while (fit < line.size()) {
+      const bool blank = blank_at(fit);
+      std::size_t run_end = fit;
+      while (run_end < line.size() && blank_at(run_end) == blank) run_end += next_grapheme(line, run_end).text.size();
+      const std::size_t run_w = measure(line.substr(fit, run_end - fit));
+      if (used + run_w <= width) {
+        used += run_w;
+        fit = run_end;
+        continue;
       }
-    } else {
-      current.append(word);
-      current_w += word_w;
+      while (fit < run_end) {
+        const std::string_view g = next_grapheme(line, fit).text;
+        const std::size_t w = measure(g);
+        if (used + w > width && fit > start) break;
+        used += w;
+        fit += g.size();
+      }
+      break;
     }
-    current.append(blanks);
-    current_w += measure(blanks);
+    // The rest fits; or only blanks are left, and the piece ends before the first that does not.
+    std::size_t blanks_end = fit;
+    while (blanks_end < line.size() && blank_at(blanks_end)) ++blanks_end;
+    if (blanks_end == line.size()) {
+      out.emplace_back(line.substr(start, fit - start));
+      return out;
+    }
+    // The piece ends at the last break up to the end of the blanks after what fits, without
+    // its blanks; a word longer than the width is split between graphemes.
+    const std::size_t end = breaks.last(start, blanks_end);
+    if (end == start) {
+      out.emplace_back(line.substr(start, fit - start));
+      start = fit;
+      continue;
+    }
+    std::size_t piece_end = end;
+    while (piece_end > start && blank_at(piece_end - 1)) --piece_end;
+    out.emplace_back(line.substr(start, piece_end - start));
+    start = end;
   }
-  // Trailing blanks never make a line wider than the width.
-  while (current_w > width && !current.empty() && is_blank(current.back())) {
-    current.pop_back();
-    --current_w;
-  }
-  if (!current.empty() || out.empty()) out.push_back(std::move(current));
-  return out;
 }
 
 std::size_t line_width(const StyledLine& line) {

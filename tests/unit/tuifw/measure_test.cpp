@@ -75,5 +75,29 @@ TEST(Width, LineBreaks) {
   for (const auto& c : cases) EXPECT_EQ(line_breaks(c.text), c.breaks) << c.text;
 }
 
+// Asked one at a time, the answers are those of the rules: the shortcut for plain words and
+// the rules agree, and the shortcut is not taken where the rules forbid the break.
+TEST(Width, LastLineBreak) {
+  struct Case {
+    std::string text;
+    std::size_t after, at_most, last;
+  } cases[] = {
+      {"lorem ipsum dolor", 0, 14, 12},  // inside "dolor": its start
+      {"lorem ipsum dolor", 0, 12, 12},  // at its start
+      {"lorem ipsum dolor", 0, 11, 6},   // on the space before it
+      {"lorem ipsum dolor", 6, 9, 6},    // nothing after `after`
+      {"lorem ipsum dolor", 0, 99, 17},  // past the end: the end
+      {"see (  note) x", 0, 9, 4},       // none after an opening bracket and spaces: before it
+      {"a well-known x", 0, 10, 7},      // after the hyphen, from the rules
+      {"x 12 34", 0, 6, 5},
+      {"a\x1b[1 qb", 0, 5, 0},            // a space and letters inside an escape sequence
+      {"\u65e5\u672c\u8a9e", 0, 7, 6},   // between ideographs
+  };
+  for (const auto& c : cases) {
+    LineBreaks breaks(c.text);
+    EXPECT_EQ(breaks.last(c.after, c.at_most), c.last) << c.text << " (" << c.after << ", " << c.at_most << "]";
+  }
+}
+
 }  // namespace
 }  // namespace vesk::tuifw
