@@ -11,8 +11,7 @@ PlainTextView::PlainTextView(std::string_view text, bool wrap) : text_(text), wr
   breaks_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1))
     breaks_.push_back(nl);
-  for (std::size_t i = 0; i < line_count(); ++i) size_.x = std::max(size_.x, line(i).size());
-  size_.y = line_count();
+  for (std::size_t i = 0; i < line_count(); ++i) width_ = std::max(width_, line(i).size());
 }
 
 std::string_view PlainTextView::line(std::size_t i) const {
@@ -22,7 +21,7 @@ std::string_view PlainTextView::line(std::size_t i) const {
 }
 
 Vec2 PlainTextView::required_size(Vec2 constraint) {
-  if (!wrap_) return size_;
+  if (!wrap_) return {width_, line_count()};
   // Only the width changes the wrapping. A scroll view asks at two widths every frame (without
   // and with its bar): the wrapping before the last one is kept too.
   if (wrappings_ && constraint.x == wrappings_->current.width) return wrappings_->current.size;

@@ -46,7 +46,7 @@ class PlainTextView : public tuifw::View {
 
   std::string text_;                 // line feeds included
   std::vector<std::size_t> breaks_;  // where its line feeds are
-  Vec2 size_;                        // of the lines unwrapped
+  std::size_t width_ = 0;            // of the longest line
   std::unique_ptr<Wrappings> wrappings_;
   bool wrap_;
 };

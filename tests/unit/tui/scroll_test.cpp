@@ -77,7 +77,8 @@ TEST(ScrollCore, SizesWithScrollbars) {
   EXPECT_EQ(both.core.thumb_length(Axis::Horizontal), 15u);
   tuifw::Grid g({30, 10});
   g.clear();
-  tuifw::Printer pr(g, tuifw::Theme{});
+  const tuifw::Theme theme;
+  tuifw::Printer pr(g, theme);
   pr.fill({0, 0}, {30, 10}, ".");
   raw::draw(both.core, pr, both.content);
   EXPECT_EQ(g.at({29, 0}).text, "▒");

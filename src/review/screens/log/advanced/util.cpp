@@ -18,10 +18,24 @@ std::string resolve_attachment(std::string_view text, const Attachments& attachm
 
 tuifw::BoxedView none_view() { return std::make_unique<tuifw::TextView>(common::placeholder("None")); }
 
-tuifw::BoxedView text_block(std::string_view text) {
-  return std::make_unique<tuifw::ColorLayer>(theme::text_block(),
-                                             std::make_unique<tui::views::plain_text::PlainTextView>(text, true));
-}
+namespace {
+
+// Wrapped plain text over its whole area in the text-block style: what a colour layer over a
+// plain text view draws, in one view (a sample may hold thousands of text blocks).
+class TextBlock : public tui::views::plain_text::PlainTextView {
+ public:
+  explicit TextBlock(std::string_view text) : PlainTextView(text, true) {}
+  void draw(const tuifw::Printer& printer) const override {
+    printer.with_style(theme::text_block(), [&](const tuifw::Printer& p) {
+      p.clear();
+      PlainTextView::draw(p);
+    });
+  }
+};
+
+}  // namespace
+
+tuifw::BoxedView text_block(std::string_view text) { return std::make_unique<TextBlock>(text); }
 
 tuifw::BoxedView section_label(std::string_view text) {
   // The blank line is the text's own first row: one view where a padded heading would take two.
