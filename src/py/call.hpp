@@ -30,6 +30,32 @@ Result<Object> opt_unsigned_integer(std::optional<std::size_t> value);
 // A new list of str, in order.
 Result<Object> str_list(const std::vector<std::string>& texts);
 
+// One positional argument by the type of its value: a text is a str, an optional text a str or
+// None, texts a list of str, a flag a bool, a count an int, an optional count an int or None.
+inline Result<Object> argument(const std::string& text) { return str(text); }
+inline Result<Object> argument(const std::optional<std::string>& text) { return opt_str(text); }
+inline Result<Object> argument(const std::vector<std::string>& texts) { return str_list(texts); }
+inline Result<Object> argument(bool flag) { return boolean(flag); }
+inline Result<Object> argument(std::size_t count) { return unsigned_integer(count); }
+inline Result<Object> argument(std::optional<std::size_t> count) { return opt_unsigned_integer(count); }
+
+// The positional arguments of a call, in order. Every value is converted; the first failure
+// is the answer.
+template <class... T>
+Result<std::vector<Object>> arguments(const T&... values) {
+  std::vector<Object> out;
+  out.reserve(sizeof...(T));
+  std::optional<Error> failed;
+  auto add = [&](Result<Object> r) {
+    if (failed) return;
+    if (r.ok()) out.push_back(std::move(r).value());
+    else failed = std::move(r).error();
+  };
+  (add(argument(values)), ...);
+  if (failed) return std::move(*failed);
+  return out;
+}
+
 // ---- calls ------------------------------------------------------------------------------------
 
 // Imports a module by its dotted name (through the interpreter's module cache).

@@ -91,15 +91,7 @@ Result<TaskResult> run_task(const std::string& full_name, const std::string& inp
                             const std::vector<std::string>& tags) {
   py::Object module = VESK_TRY(py::import(kModule));
   py::Object run = VESK_TRY(py::get_attr(module.get(), "run_task"));
-  std::vector<py::Object> args;
-  args.reserve(7);
-  args.push_back(VESK_TRY(py::str(full_name)));
-  args.push_back(VESK_TRY(py::str(input)));
-  args.push_back(VESK_TRY(py::str_list(task_args)));
-  args.push_back(VESK_TRY(py::opt_str(model)));
-  args.push_back(VESK_TRY(py::opt_str(target)));
-  args.push_back(VESK_TRY(py::opt_str(log_dir)));
-  args.push_back(VESK_TRY(py::str_list(tags)));
+  auto args = VESK_TRY(py::arguments(full_name, input, task_args, model, target, log_dir, tags));
   Result<py::Object> outcome = py::call(run.get(), std::move(args));
 
   if (logger::level_enabled(logger::Level::Debug) && logger::enabled(logger::Level::Debug, log_target))
@@ -120,19 +112,8 @@ vesk::error::Status eval_tasks(const std::vector<std::string>& tasks, const std:
                          std::optional<std::size_t> limit, const std::vector<std::string>& samples, bool shuffle,
                          const std::optional<std::string>& sandbox, std::optional<std::size_t> epochs,
                          std::size_t max_tasks, const std::string& log_dir) {
-  std::vector<py::Object> args;
-  args.reserve(11);
-  args.push_back(VESK_TRY(py::str_list(tasks)));
-  args.push_back(VESK_TRY(py::str_list(models)));
-  args.push_back(VESK_TRY(py::str_list(task_args)));
-  args.push_back(VESK_TRY(py::opt_str(dataset)));
-  args.push_back(VESK_TRY(py::opt_unsigned_integer(limit)));
-  args.push_back(VESK_TRY(py::str_list(samples)));
-  args.push_back(py::boolean(shuffle));
-  args.push_back(VESK_TRY(py::opt_str(sandbox)));
-  args.push_back(VESK_TRY(py::opt_unsigned_integer(epochs)));
-  args.push_back(VESK_TRY(py::unsigned_integer(max_tasks)));
-  args.push_back(VESK_TRY(py::str(log_dir)));
+  auto args = VESK_TRY(py::arguments(tasks, models, task_args, dataset, limit, samples, shuffle, sandbox, epochs,
+                                     max_tasks, log_dir));
   VESK_TRY(py::call_function(kModule, "eval_tasks", std::move(args)));
   return {};
 }
