@@ -127,9 +127,7 @@ class Formatter {
   Formatter& kind(std::string_view name, const T& v) {
     raw(name);
     open("(");
-    item_begin();
-    value(v);
-    item_end();
+    item(v);
     close(")");
     return *this;
   }
@@ -145,12 +143,8 @@ class Formatter {
   template <class A, class B>
   Formatter& pair(const A& a, const B& b) {
     open("(");
-    item_begin();
-    value(a);
-    item_end();
-    item_begin();
-    value(b);
-    item_end();
+    item(a);
+    item(b);
     close(")");
     return *this;
   }
@@ -159,11 +153,7 @@ class Formatter {
   Formatter& list(const R& range) {
     if (std::begin(range) == std::end(range)) return raw("[]");
     open("[");
-    for (const auto& item : range) {
-      item_begin();
-      value(item);
-      item_end();
-    }
+    for (const auto& entry : range) item(entry);
     close("]");
     return *this;
   }
@@ -192,6 +182,13 @@ class Formatter {
   void close(std::string_view bracket);
   void item_begin();
   void item_end();
+  // One item of a container: its value between `item_begin` and `item_end`.
+  template <class T>
+  void item(const T& v) {
+    item_begin();
+    value(v);
+    item_end();
+  }
   void newline_indent();
 
   bool pretty_;
