@@ -356,21 +356,27 @@ Result<E> read_declared(PyObject* o, const VocabularyDecl<E, N>& decl) {
   return detail::unknown_word(decl.exc, decl.unknown, text);
 }
 
+// The entry of a vocabulary value; none for a value without one.
+template <class E>
+  requires detail::HasVocabulary<E>
+const Word<E>* word_entry(E value) {
+  for (const auto& w : py_vocabulary(static_cast<E*>(nullptr)).words)
+    if (w.value == value) return &w;
+  return nullptr;
+}
 // The word of a vocabulary value (its text form).
 template <class E>
   requires detail::HasVocabulary<E>
 std::string_view word_of(E value) {
-  for (const auto& w : py_vocabulary(static_cast<E*>(nullptr)).words)
-    if (w.value == value) return w.word;
-  return {};
+  const Word<E>* w = word_entry(value);
+  return w ? w->word : std::string_view{};
 }
 // The debug name of a vocabulary value.
 template <class E>
   requires detail::HasVocabulary<E>
 std::string_view name_of(E value) {
-  for (const auto& w : py_vocabulary(static_cast<E*>(nullptr)).words)
-    if (w.value == value) return w.name;
-  return {};
+  const Word<E>* w = word_entry(value);
+  return w ? w->name : std::string_view{};
 }
 
 // ---- visiting, for debug text --------------------------------------------------------------
