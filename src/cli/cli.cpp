@@ -168,24 +168,22 @@ class Builder {
     flag(app, "--dev", a.dev, "")->group("");
   }
 
-  void log_delete_args(CLI::App* app, cmd::log::delete_::Args& a) {
-    app->add_option("LOG", a.specs,
-                    help("The target logs to delete",
-                         "The target logs to delete\n\nLOGS may be specified using their # or Id. To delete a range, "
-                         "use one of 'START:', ':END', or 'START:END'."))
-        ->type_name("");
-    path(app, "--log-dir", a.log_dir, "LOG_DIR", "Log directory");
-    flag(app, "-a,--all", a.all, "Delete all logs");
-    flag(app, "-y,--yes", a.yes, "Don't prompt for dialog");
-    flag(app, "-p,--permanent", a.permanent, "Permanently delete logs");
-  }
-
-  template <class A>
-  void log_deleted_args(CLI::App* app, A& a, const std::string& target_help, const std::string& all_help) {
+  // The targets of delete, purge and restore.
+  void log_targets_args(CLI::App* app, cmd::log::common::Targets& a, const std::string& target_help,
+                        const std::string& all_help) {
     app->add_option("LOG", a.specs, target_help)->type_name("");
     path(app, "--log-dir", a.log_dir, "LOG_DIR", "Log directory");
     flag(app, "-a,--all", a.all, all_help);
     flag(app, "-y,--yes", a.yes, "Don't prompt for dialog");
+  }
+
+  void log_delete_args(CLI::App* app, cmd::log::delete_::Args& a) {
+    log_targets_args(app, a,
+                     help("The target logs to delete",
+                          "The target logs to delete\n\nLOGS may be specified using their # or Id. To delete a range, "
+                          "use one of 'START:', ':END', or 'START:END'."),
+                     "Delete all logs");
+    flag(app, "-p,--permanent", a.permanent, "Permanently delete logs");
   }
 
   void build(CLI::App& top) {
@@ -237,10 +235,10 @@ class Builder {
     auto* log_delete = log->add_subcommand("delete", "Delete logs");
     log_delete_args(log_delete, group_leaf<c::log::Args, c::log::delete_::Args>(log_delete));
     auto* log_purge = log->add_subcommand("purge", "Purge deleted logs");
-    log_deleted_args(log_purge, group_leaf<c::log::Args, c::log::purge::Args>(log_purge),
+    log_targets_args(log_purge, group_leaf<c::log::Args, c::log::purge::Args>(log_purge),
                      "The target logs to permanently delete", "Permanently clean all deleted logs");
     auto* log_restore = log->add_subcommand("restore", "Restore deleted logs");
-    log_deleted_args(log_restore, group_leaf<c::log::Args, c::log::restore::Args>(log_restore),
+    log_targets_args(log_restore, group_leaf<c::log::Args, c::log::restore::Args>(log_restore),
                      "The target log(s) to restore", "Restore all deleted logs");
     finish_group(log);
     // profile

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 
+#include "util/util.hpp"
+
 namespace vesk::debug {
 
 namespace {
@@ -93,17 +95,14 @@ std::string float_debug(double value) {
 
 std::string quote(std::string_view text, Quoting how) {
   std::string out = "\"";
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {
+  for (std::size_t i = 0; i < text.size();) {
+    const util::Decoded d = util::decode_front(text.substr(i));
+    const std::int32_t cp = d.code_point;
+    if (cp < 0) {
       // A byte that does not start valid UTF-8: its value, else the replacement character.
-      if (how.invalid_as_hex) out += fmt::format("\\x{:02X}", *p);
+      if (how.invalid_as_hex) out += fmt::format("\\x{:02X}", static_cast<unsigned char>(text[i]));
       else out += "\xEF\xBF\xBD";
-      p += 1;
-      left -= 1;
+      i += 1;
       continue;
     }
     switch (cp) {
@@ -119,12 +118,11 @@ std::string quote(std::string_view text, Quoting how) {
         break;
       default:
         if (printable(cp))
-          out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
+          out.append(text.substr(i, d.bytes));
         else
           out += fmt::format("\\u{{{:x}}}", cp);
     }
-    p += n;
-    left -= n;
+    i += d.bytes;
   }
   out += '"';
   return out;

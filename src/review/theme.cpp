@@ -9,18 +9,11 @@ tuifw::Theme theme() {
   return t;
 }
 
-namespace {
-
 using tuifw::BaseColor;
 using tuifw::Color;
 using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::Style;
-
-Style fg(Color c) { return ColorStyle::front_only(ColorType::of(c)); }
-
-}  // namespace
 
 Style correct() { return fg(Color::light(BaseColor::Cyan)); }
 Style incorrect() { return fg(Color::dark(BaseColor::Red)); }
@@ -30,7 +23,7 @@ Style answer(std::string_view verdict) {
   return fg(Color::dark(BaseColor::White));
 }
 Style target() { return fg(Color::light(BaseColor::Cyan)); }
-Style error_message() { return Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Red))), Effect::Bold); }
+Style error_message() { return Style(fg(Color::light(BaseColor::Red)), Effect::Bold); }
 Style task_name() { return fg(Color::light(BaseColor::Yellow)); }
 Style sample_id() { return fg(Color::dark(BaseColor::Yellow)); }
 
@@ -42,7 +35,7 @@ PanelStyles section_panel() {
 
 PanelStyles message_panel() {
   const Color grey = Color::light(BaseColor::Black);
-  return {ColorStyle::back_only(ColorType::of(grey)), ColorStyle::of(grey, grey),
+  return {bg(grey), ColorStyle::of(grey, grey),
           Style(ColorStyle::of(Color::dark(BaseColor::Yellow), grey), Effect::Dim)};
 }
 

@@ -10,10 +10,13 @@ namespace vesk::review::theme {
 // The terminal's default palette with light blue as the highlight colour, and no shadows.
 tuifw::Theme theme();
 
+// A text colour over the inherited background, and a background under the inherited text colour.
+constexpr tuifw::ColorStyle fg(tuifw::Color c) { return tuifw::ColorStyle::front_only(tuifw::ColorType::of(c)); }
+constexpr tuifw::ColorStyle fg(tuifw::PaletteColor c) { return tuifw::ColorStyle::front_only(tuifw::ColorType::of(c)); }
+constexpr tuifw::ColorStyle bg(tuifw::Color c) { return tuifw::ColorStyle::back_only(tuifw::ColorType::of(c)); }
+
 // The name of an attribute line: light cyan (a direct colour), nothing else.
-constexpr tuifw::Style attr_name() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Cyan)));
-}
+constexpr tuifw::Style attr_name() { return fg(tuifw::Color::light(tuifw::BaseColor::Cyan)); }
 // A placeholder such as "empty" or "None" standing for a missing value: dim and italic.
 constexpr tuifw::Style placeholder() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
 // A label or heading above a part of a record: dim.
@@ -27,21 +30,13 @@ constexpr tuifw::Style text_block() {
 // The preview of an entry beside its name in a section header: dim and italic.
 constexpr tuifw::Style preview() { return tuifw::Effect::Dim | tuifw::Effect::Italic; }
 // An error's text: dark red (a direct colour), background inherited.
-constexpr tuifw::Style error_text() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red)));
-}
+constexpr tuifw::Style error_text() { return fg(tuifw::Color::dark(tuifw::BaseColor::Red)); }
 
 // A value in a footer's status text (dark yellow), and the " | " between its parts (light black).
-constexpr tuifw::Style footer_value() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Yellow)));
-}
-constexpr tuifw::Style footer_separator() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Black)));
-}
+constexpr tuifw::Style footer_value() { return fg(tuifw::Color::dark(tuifw::BaseColor::Yellow)); }
+constexpr tuifw::Style footer_separator() { return fg(tuifw::Color::light(tuifw::BaseColor::Black)); }
 // An error shown on a screen's error page: light red.
-constexpr tuifw::Style error_page_text() {
-  return tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::Color::light(tuifw::BaseColor::Red)));
-}
+constexpr tuifw::Style error_page_text() { return fg(tuifw::Color::light(tuifw::BaseColor::Red)); }
 
 // ---- the sample page ---------------------------------------------------------------------------
 

@@ -49,37 +49,12 @@ std::string Style::paint(std::string_view text) const {
 }
 
 Style plain() { return {}; }
-Style dim() {
-  Style s;
-  s.dim = true;
-  return s;
-}
-Style bold() {
-  Style s;
-  s.bold = true;
-  return s;
-}
-Style italic() {
-  Style s;
-  s.italic = true;
-  return s;
-}
-Style fg(Color c) {
-  Style s;
-  s.fg = c;
-  return s;
-}
-Style bright(Color c) {
-  Style s;
-  s.fg = c;
-  s.fg_bright = true;
-  return s;
-}
-Style on(Color c) {
-  Style s;
-  s.bg = c;
-  return s;
-}
+Style dim() { return {.dim = true}; }
+Style bold() { return {.bold = true}; }
+Style italic() { return {.italic = true}; }
+Style fg(Color c) { return {.fg = c}; }
+Style bright(Color c) { return {.fg = c, .fg_bright = true}; }
+Style on(Color c) { return {.bg = c}; }
 
 std::string dim(std::string_view text) { return dim().paint(text); }
 std::string bold(std::string_view text) { return bold().paint(text); }

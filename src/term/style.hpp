@@ -12,9 +12,9 @@ enum class Color { Black, Red, Green, Yellow, Blue, Magenta, Cyan, White };
 
 // A foreground and background colour (each optionally bright) and text attributes.
 struct Style {
-  std::optional<Color> fg;
+  std::optional<Color> fg = std::nullopt;
   bool fg_bright = false;
-  std::optional<Color> bg;
+  std::optional<Color> bg = std::nullopt;
   bool bg_bright = false;
   bool bold = false;
   bool dim = false;

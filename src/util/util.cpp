@@ -18,15 +18,20 @@ constexpr std::string_view kEllipsis = "…";
 
 }  // namespace
 
+Decoded decode_front(std::string_view text) {
+  if (text.empty()) return {-1, 0};
+  utf8proc_int32_t cp = -1;
+  const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                              static_cast<utf8proc_ssize_t>(text.size()), &cp);
+  if (n <= 0) return {-1, 1};
+  return {cp, static_cast<std::size_t>(n)};
+}
+
 bool valid_utf8(std::string_view text) {
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
+  for (std::size_t i = 0; i < text.size();) {
+    const Decoded d = decode_front(text.substr(i));
+    if (d.code_point < 0) return false;
+    i += d.bytes;
   }
   return true;
 }
@@ -34,19 +39,11 @@ bool valid_utf8(std::string_view text) {
 std::string lossy_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
-    if (n <= 0) {
-      out += "\xEF\xBF\xBD";
-      n = 1;
-    } else {
-      out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
-    }
-    p += n;
-    left -= n;
+  for (std::size_t i = 0; i < text.size();) {
+    const Decoded d = decode_front(text.substr(i));
+    if (d.code_point < 0) out += "\xEF\xBF\xBD";
+    else out.append(text.substr(i, d.bytes));
+    i += d.bytes;
   }
   return out;
 }
@@ -181,10 +178,8 @@ std::string_view trim_end(std::string_view text) {
     // The start of the last character: back over at most three continuation bytes.
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
-    auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data() + start);
-    utf8proc_int32_t cp = -1;
-    utf8proc_ssize_t n = utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(end - start), &cp);
-    if (n != static_cast<utf8proc_ssize_t>(end - start) || cp < 0 || !is_white_space(static_cast<char32_t>(cp))) break;
+    const Decoded d = decode_front(text.substr(start, end - start));
+    if (d.bytes != end - start || d.code_point < 0 || !is_white_space(static_cast<char32_t>(d.code_point))) break;
     end = start;
   }
   return text.substr(0, end);

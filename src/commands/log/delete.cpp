@@ -11,14 +11,14 @@ error::Status main(Args args) {
       "Delete logs",
       true,
       [permanent](std::size_t count) {
-        auto logs = std::to_string(count) + " " + std::string(count_word(count));
+        const std::string logs = count_logs(count);
         if (permanent) return "You are about to PERMANENTLY delete " + logs + ". This cannot be undone. Continue?";
         return "You are about to delete " + logs + ". Continue?";
       },
       [permanent](const SelectedLog& log) { return log.delete_(permanent); },
       " deleted",
   };
-  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
+  return run_log_command(args, std::move(command));
 }
 
 }  // namespace vesk::commands::log::delete_

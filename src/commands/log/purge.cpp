@@ -10,13 +10,12 @@ error::Status main(Args args) {
       "Purge deleted logs",
       false,
       [](std::size_t count) {
-        return "You are about to PERMANENTLY delete " + std::to_string(count) + " " + std::string(count_word(count)) +
-               ". This cannot be undone. Continue?";
+        return "You are about to PERMANENTLY delete " + count_logs(count) + ". This cannot be undone. Continue?";
       },
       [](const SelectedLog& log) { return log.delete_(true); },
       " permanently deleted",
   };
-  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
+  return run_log_command(args, std::move(command));
 }
 
 }  // namespace vesk::commands::log::purge

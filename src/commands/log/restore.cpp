@@ -9,14 +9,11 @@ error::Status main(Args args) {
   LogCommand command{
       "Restore logs",
       false,
-      [](std::size_t count) {
-        return "You are about to restore " + std::to_string(count) + " " + std::string(count_word(count)) +
-               ". Continue?";
-      },
+      [](std::size_t count) { return "You are about to restore " + count_logs(count) + ". Continue?"; },
       [](const SelectedLog& log) { return log.restore(); },
       " restored",
   };
-  return run_log_command(args.specs, args.all, args.yes, args.log_dir, std::move(command));
+  return run_log_command(args, std::move(command));
 }
 
 }  // namespace vesk::commands::log::restore

@@ -1,5 +1,7 @@
 #include "review/components/banner.hpp"
 
+#include "review/theme.hpp"
+
 namespace vesk::review::components::banner {
 
 namespace {
@@ -14,7 +16,7 @@ std::unique_ptr<tuifw::TextView> centred(tuifw::StyledString text, tuifw::TextVi
 Banner::Banner(tuifw::StyledString text) : padded_(tuifw::Margins{2, 2, 0, 0}, centred(std::move(text), text_)) {}
 
 void Banner::draw(const tuifw::Printer& printer) const {
-  printer.with_color(tuifw::ColorStyle::back_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Red))),
+  printer.with_color(theme::bg(tuifw::Color::dark(tuifw::BaseColor::Red)),
                      [&](const tuifw::Printer& p) {
                        p.clear();
                        padded_.draw(p);

@@ -1,5 +1,6 @@
 #include "review/components/footer.hpp"
 
+#include "review/theme.hpp"
 #include "tuifw/fatal.hpp"
 
 namespace vesk::review::components::footer {
@@ -7,7 +8,6 @@ namespace vesk::review::components::footer {
 using tuifw::BaseColor;
 using tuifw::Color;
 using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Style;
 
 HelpKey HelpKey::from(std::string_view text) {
@@ -27,10 +27,10 @@ tuifw::StyledString render_help_keys(const std::vector<HelpKey>& keys) {
   };
   for (const auto& k : keys) {
     if (const auto* key = std::get_if<HelpKey::Key>(&k.entry)) {
-      part(key->key, ColorStyle::front_only(ColorType::of(tuifw::PaletteColor::Highlight)));
+      part(key->key, theme::fg(tuifw::PaletteColor::Highlight));
       part(key->caption, tuifw::Effect::Dim);
     } else {
-      part("|", ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Black))));
+      part("|", theme::footer_separator());
     }
   }
   return out;

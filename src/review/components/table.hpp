@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "review/theme.hpp"
 #include "tui/printer_ext.hpp"
 #include "tui/view/scroll.hpp"
 #include "tuifw/fatal.hpp"
@@ -293,7 +294,7 @@ class TableView : public tuifw::View {
         }
       };
       if (selected_row_ == r) {
-        printer.with_color(tuifw::ColorStyle::back_only(tuifw::ColorType::of(tuifw::Color::dark(tuifw::BaseColor::Blue))), row);
+        printer.with_color(theme::bg(tuifw::Color::dark(tuifw::BaseColor::Blue)), row);
       } else {
         row(printer);
       }

@@ -1,5 +1,7 @@
 #include "review/components/value.hpp"
 
+#include "review/theme.hpp"
+
 namespace vesk::review::components::value {
 
 void ValueView::set_value(const std::string& value) {
@@ -9,10 +11,8 @@ void ValueView::set_value(const std::string& value) {
   }
   using tuifw::BaseColor;
   using tuifw::Color;
-  using tuifw::ColorStyle;
-  using tuifw::ColorType;
-  const tuifw::Style dim_on_black(ColorStyle::back_only(ColorType::of(Color::dark(BaseColor::Black))), tuifw::Effect::Dim);
-  const tuifw::Style on_black(ColorStyle::back_only(ColorType::of(Color::dark(BaseColor::Black))));
+  const tuifw::Style dim_on_black(theme::bg(Color::dark(BaseColor::Black)), tuifw::Effect::Dim);
+  const tuifw::Style on_black(theme::bg(Color::dark(BaseColor::Black)));
   tuifw::StyledString s;
   s.append(" " + label_ + " ", dim_on_black);
   s.append(value, on_black);

@@ -5,26 +5,17 @@
 #include <functional>
 #include <string>
 
-#include "tui/views/dialog.hpp"
+#include "review/dialogs/message.hpp"
 
 namespace vesk::review::dialogs::confirm {
 
-class ConfirmDialog : public tuifw::ViewWrapper {
+class ConfirmDialog : public message::MessageDialog {
  public:
   using Action = std::function<void(tuifw::Root&)>;
 
   ConfirmDialog(std::string message, Action action);
 
-  tui::views::dialog::Dialog& dialog() { return dialog_; }
-
   tuifw::EventResult on_event(const tuifw::Event& event) override;
-
- protected:
-  tuifw::View& inner() override { return dialog_; }
-  const tuifw::View& inner() const override { return dialog_; }
-
- private:
-  tui::views::dialog::Dialog dialog_;
 };
 
 }  // namespace vesk::review::dialogs::confirm

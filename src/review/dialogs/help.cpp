@@ -1,7 +1,9 @@
 #include "review/dialogs/help.hpp"
 
 #include "review/app.hpp"
+#include "review/theme.hpp"
 #include "tui/views/scroll_view.hpp"
+#include "tuifw/root.hpp"
 #include "tuifw/views/text_view.hpp"
 
 namespace vesk::review::dialogs::help {
@@ -14,7 +16,7 @@ HelpView::HelpView(const HelpSections& sections) {
   std::size_t w = 0;
   for (const auto& s : sections)
     for (const auto& r : s.rows) w = std::max(w, r.key.size());
-  const tuifw::Style key_style(tuifw::ColorStyle::front_only(tuifw::ColorType::of(tuifw::PaletteColor::Highlight)));
+  const tuifw::Style key_style(theme::fg(tuifw::PaletteColor::Highlight));
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const auto& s = sections[i];
     if (i > 0) layout_.add_child(std::make_unique<tuifw::DummyView>());
@@ -48,6 +50,12 @@ EventResult HelpDialog::on_event(const Event& event) {
   if (event.is_char('q') || event.is_char('Q') || event.is_key(tuifw::Key::Esc))
     return EventResult::consumed(app::pop_layer());
   return EventResult::consumed().and_then(padded_->on_event(event));
+}
+
+void show(tuifw::Root& root, std::string title, const HelpSections& sections) {
+  auto dialog = std::make_unique<HelpDialog>(sections);
+  dialog->title(std::move(title));
+  root.add_layer(std::move(dialog));
 }
 
 }  // namespace vesk::review::dialogs::help

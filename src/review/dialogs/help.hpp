@@ -58,4 +58,7 @@ class HelpDialog : public tuifw::ViewWrapper {
   std::unique_ptr<tuifw::PaddedView> padded_;
 };
 
+// Opens a help dialog with the title `title` on a new layer of `root`.
+void show(tuifw::Root& root, std::string title, const HelpSections& sections);
+
 }  // namespace vesk::review::dialogs::help

@@ -3,24 +3,13 @@
 
 #include <string>
 
-#include "tui/views/dialog.hpp"
+#include "review/dialogs/message.hpp"
 
 namespace vesk::review::dialogs::notify {
 
-class NotifyDialog : public tuifw::ViewWrapper {
+class NotifyDialog : public message::MessageDialog {
  public:
   explicit NotifyDialog(std::string message);
-
-  tui::views::dialog::Dialog& dialog() { return dialog_; }
-
-  tuifw::EventResult on_event(const tuifw::Event& event) override;
-
- protected:
-  tuifw::View& inner() override { return dialog_; }
-  const tuifw::View& inner() const override { return dialog_; }
-
- private:
-  tui::views::dialog::Dialog dialog_;
 };
 
 }  // namespace vesk::review::dialogs::notify

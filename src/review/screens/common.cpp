@@ -3,14 +3,13 @@
 #include <string>
 
 #include "inspect/log/label.hpp"
+#include "review/theme.hpp"
 
 namespace vesk::review::screens::common {
 
 using inspect::log::EvalStatus;
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::Style;
 
@@ -25,7 +24,7 @@ tuifw::StyledString StyledEvalLog::styled_status(const inspect::log::EvalLog& lo
       return tuifw::StyledString::styled(std::move(word), Style::none());
     case EvalStatus::Error:
       return tuifw::StyledString::styled(
-          std::move(word), Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Red))), Effect::Dim));
+          std::move(word), Style(theme::fg(Color::light(BaseColor::Red)), Effect::Dim));
     case EvalStatus::Started:
     case EvalStatus::Cancelled:
       break;

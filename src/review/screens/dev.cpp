@@ -124,10 +124,8 @@ EventResult DevScreen::on_event(const tuifw::Event& event) {
 void DevScreen::on_help(tuifw::Root& root) {
   using dialogs::help::HelpRow;
   using dialogs::help::HelpSection;
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(
-      dialogs::help::HelpSections{HelpSection{std::nullopt, {HelpRow{"~", "Debug console"}, HelpRow{"q", "Exit"}}}});
-  dialog->title("Help - Dev");
-  root.add_layer(std::move(dialog));
+  dialogs::help::show(root, "Help - Dev",
+                      {HelpSection{std::nullopt, {HelpRow{"~", "Debug console"}, HelpRow{"q", "Exit"}}}});
 }
 
 }  // namespace vesk::review::screens::dev

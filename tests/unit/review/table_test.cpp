@@ -48,8 +48,6 @@ struct TableItemId<Item> {
 };
 
 namespace {
-
-using tuifw::Event;
 using tuifw::Harness;
 using tuifw::Key;
 using Table = TableView<Item, Col>;

@@ -47,20 +47,21 @@ Result<dialog::DialogResult> LogOpSuccessMap::on_success(Result<LogOpResult> res
 }
 
 std::string_view count_word(std::size_t count) { return count == 1 ? "log" : "logs"; }
+std::string count_logs(std::size_t count) { return std::to_string(count) + " " + std::string(count_word(count)); }
 
-error::Status run_log_command(const std::vector<std::string>& targets, bool all, bool yes,
-                              const std::optional<std::filesystem::path>& log_dir, LogCommand command) {
-  if (targets.empty() && !all) return Error::general("--all flag must be provided if there is no target");
+error::Status run_log_command(const Targets& targets, LogCommand command) {
+  if (targets.specs.empty() && !targets.all)
+    return Error::general("--all flag must be provided if there is no target");
   std::vector<LogSpec> specs;
-  specs.reserve(targets.size());
-  for (const auto& t : targets) specs.push_back(VESK_TRY(LogSpec::from_str(t)));
+  specs.reserve(targets.specs.size());
+  for (const auto& t : targets.specs) specs.push_back(VESK_TRY(LogSpec::from_str(t)));
 
   LogOpDialog dialog(command.title);
-  auto dir = VESK_TRY(cmd_resolve_log_dir(log_dir));
+  auto dir = VESK_TRY(cmd_resolve_log_dir(targets.log_dir));
   dialog.log_dir = std::move(dir);
   dialog.specs = std::move(specs);
   dialog.list_active = command.list_active;
-  dialog.confirm = !yes;
+  dialog.confirm = !targets.yes;
   dialog.prompt = [question = command.question](const std::vector<SelectedLog>& logs) {
     return question(logs.size());
   };
@@ -68,7 +69,7 @@ error::Status run_log_command(const std::vector<std::string>& targets, bool all,
   auto outcome = std::move(dialog).run(command.op);
   return dialog::handle_dialog_result(LogOpSuccessMap::on_success(
       std::move(outcome), [&](std::size_t count) {
-        return std::to_string(count) + " " + std::string(count_word(count)) + command.ending;
+        return count_logs(count) + command.ending;
       }));
 }
 

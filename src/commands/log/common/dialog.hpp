@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/log/common/spec.hpp"
+#include "commands/log/common/targets.hpp"
 #include "dialog/dialog.hpp"
 #include "error/error.hpp"
 
@@ -52,6 +53,8 @@ struct LogOpSuccessMap {
 
 // "log" for 1, "logs" for any other count.
 std::string_view count_word(std::size_t count);
+// The count and its word: "1 log", "3 logs".
+std::string count_logs(std::size_t count);
 
 // What one of delete, purge and restore puts into the shared steps.
 struct LogCommand {
@@ -64,7 +67,6 @@ struct LogCommand {
 
 // Requires targets or `all` ("--all flag must be provided if there is no target"), parses
 // the targets, resolves the log directory, runs the dialog and ends with the closing line.
-error::Status run_log_command(const std::vector<std::string>& targets, bool all, bool yes,
-                              const std::optional<std::filesystem::path>& log_dir, LogCommand command);
+error::Status run_log_command(const Targets& targets, LogCommand command);
 
 }  // namespace vesk::commands::log::common

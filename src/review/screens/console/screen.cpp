@@ -7,15 +7,12 @@
 #include "review/dialogs/help.hpp"
 #include "review/screens/console/filter.hpp"
 #include "review/screens/console/view.hpp"
+#include "review/theme.hpp"
 #include "tuifw/views/linear_layout.hpp"
 
 namespace vesk::review::screens::console::screen {
 
 using components::footer::Footer;
-using tuifw::BaseColor;
-using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::EventResult;
 using tuifw::Root;
@@ -27,7 +24,7 @@ namespace {
 StyledString footer_text(const std::string& filter) {
   if (filter.empty()) return StyledString::styled("All events", Effect::Dim);
   StyledString s = StyledString::styled("Filter ", Effect::Dim);
-  s.append(filter, tuifw::Style(ColorStyle::front_only(ColorType::of(Color::dark(BaseColor::Yellow)))));
+  s.append(filter, theme::footer_value());
   return s;
 }
 
@@ -68,14 +65,10 @@ EventResult ConsoleScreen::on_event(const tuifw::Event& event) {
 void ConsoleScreen::on_help(Root& root) {
   using dialogs::help::HelpRow;
   using dialogs::help::HelpSection;
-  const dialogs::help::HelpSections sections = {
-      HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll events"}, HelpRow{"Left, Right", ""}}},
-      HelpSection{std::nullopt, {HelpRow{"/", "Filter events"}, HelpRow{"c", "Clear events"}}},
-      HelpSection{std::nullopt, {HelpRow{"q", "Go back to previous screen"}}},
-  };
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(sections);
-  dialog->title("Help - Debug console");
-  root.add_layer(std::move(dialog));
+  dialogs::help::show(root, "Help - Debug console",
+                      {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll events"}, HelpRow{"Left, Right", ""}}},
+                       HelpSection{std::nullopt, {HelpRow{"/", "Filter events"}, HelpRow{"c", "Clear events"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Go back to previous screen"}}}});
 }
 
 void ConsoleScreen::on_clear(Root& root, tuifw::LogBuffer& buffer) {

@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "review/theme.hpp"
 #include "tui/view/scroll.hpp"
 
 namespace vesk::review::screens::console::view {
@@ -15,8 +16,6 @@ namespace raw = tui::view::scroll::raw;
 
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::LogLevel;
 using tuifw::LogRecord;
@@ -26,13 +25,12 @@ using tuifw::StyledString;
 namespace {
 
 Style level_style(LogLevel level) {
-  auto front = [](Color c) { return Style(ColorStyle::front_only(ColorType::of(c))); };
   switch (level) {
-    case LogLevel::Error: return front(Color::light(BaseColor::Red));
-    case LogLevel::Warn: return front(Color::dark(BaseColor::Red));
-    case LogLevel::Info: return front(Color::dark(BaseColor::Cyan));
+    case LogLevel::Error: return theme::fg(Color::light(BaseColor::Red));
+    case LogLevel::Warn: return theme::fg(Color::dark(BaseColor::Red));
+    case LogLevel::Info: return theme::fg(Color::dark(BaseColor::Cyan));
     case LogLevel::Debug:
-    case LogLevel::Trace: return front(Color::dark(BaseColor::Yellow));
+    case LogLevel::Trace: return theme::fg(Color::dark(BaseColor::Yellow));
   }
   return Style::none();
 }

@@ -23,25 +23,14 @@ using components::header::Header;
 using dialogs::help::HelpRow;
 using dialogs::help::HelpSection;
 using inspect::log::EvalLog;
-using tuifw::BaseColor;
-using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::EventResult;
-using tuifw::Style;
 using tuifw::StyledString;
 
 namespace {
 
 
 bool has_samples(const EvalLog& log) { return log.samples && !log.samples->empty(); }
-
-void push_help(tuifw::Root& root, const char* title, const dialogs::help::HelpSections& sections) {
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(sections);
-  dialog->title(title);
-  root.add_layer(std::move(dialog));
-}
 
 }  // namespace
 
@@ -214,23 +203,23 @@ EventResult LogScreen::on_event(const tuifw::Event& event) {
 }
 
 void LogScreen::on_sample_view_help(tuifw::Root& root) {
-  push_help(root, "Help - Simplified view",
-            {HelpSection{std::nullopt,
-                         {HelpRow{"Left, Right", "View next and previous samples"},
-                          HelpRow{"Down, Up", "Highlight next and previous sections"}}},
-             HelpSection{"View", {HelpRow{"1", "Simplified view (current)"}, HelpRow{"2", "Advanced view"}}},
-             HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
+  dialogs::help::show(root, "Help - Simplified view",
+                      {HelpSection{std::nullopt,
+                                   {HelpRow{"Left, Right", "View next and previous samples"},
+                                    HelpRow{"Down, Up", "Highlight next and previous sections"}}},
+                       HelpSection{"View", {HelpRow{"1", "Simplified view (current)"}, HelpRow{"2", "Advanced view"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
 }
 
 void LogScreen::on_advanced_view_help(tuifw::Root& root) {
-  push_help(root, "Help - Advanced view",
-            {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll log info"}}},
-             HelpSection{"View", {HelpRow{"1", "Simplified view"}, HelpRow{"2", "Advanced view (current)"}}},
-             HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
+  dialogs::help::show(root, "Help - Advanced view",
+                      {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Scroll log info"}}},
+                       HelpSection{"View", {HelpRow{"1", "Simplified view"}, HelpRow{"2", "Advanced view (current)"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
 }
 
 void LogScreen::on_error_view_help(tuifw::Root& root) {
-  push_help(root, "Help - Review", {HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
+  dialogs::help::show(root, "Help - Review", {HelpSection{std::nullopt, {HelpRow{"q", "Close log"}}}});
 }
 
 }  // namespace vesk::review::screens::log::screen

@@ -5,6 +5,7 @@
 #include "review/app.hpp"
 #include "review/dialogs/help.hpp"
 #include "review/screens/logs/screen.hpp"
+#include "review/theme.hpp"
 
 namespace vesk::review::screens::logs::filter {
 
@@ -12,8 +13,6 @@ using dialogs::help::HelpRow;
 using dialogs::help::HelpSection;
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::Event;
 using tuifw::EventResult;
@@ -48,7 +47,7 @@ constexpr FilterRow kRows[] = {
 StyledString FilterDialog::fmt_col_key_desc(const std::string& title, const std::string& value) {
   StyledString s(fmt::format("{:9}", title));
   s.append(value.empty() ? std::string("<empty>") : value,
-           tuifw::Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Yellow))), Effect::Dim));
+           tuifw::Style(theme::fg(Color::light(BaseColor::Yellow)), Effect::Dim));
   return s;
 }
 

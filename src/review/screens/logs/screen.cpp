@@ -20,8 +20,6 @@ namespace vesk::review::screens::logs::screen {
 using components::table::Direction;
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::EventResult;
 using tuifw::Root;
@@ -66,7 +64,7 @@ std::unique_ptr<LogsTable> build_table() {
   table->set_sort(Direction::Descending, Col::Created);
   StyledString empty;
   empty.append("Nothing to review (", Effect::Italic | Effect::Dim);
-  empty.append("r", Style(ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Cyan))), Effect::Italic));
+  empty.append("r", Style(theme::fg(Color::light(BaseColor::Cyan)), Effect::Italic));
   empty.append(" to refresh)", Effect::Italic | Effect::Dim);
   table->empty_msg(std::move(empty));
   table->on_select([](const inspect::log::EvalLog& log) { return EventResult::consumed(open_log(log.location)); });
@@ -177,14 +175,10 @@ EventResult LogsScreen::on_event(const tuifw::Event& event) {
 void LogsScreen::on_help(Root& root) {
   using dialogs::help::HelpRow;
   using dialogs::help::HelpSection;
-  const dialogs::help::HelpSections sections = {
-      HelpSection{std::nullopt, {HelpRow{"Up, Down", "Navigate"}, HelpRow{"Enter", "Open log"}}},
-      HelpSection{std::nullopt, {HelpRow{"s", "Sort"}, HelpRow{"f", "Filter"}, HelpRow{"r", "Refresh"}}},
-      HelpSection{std::nullopt, {HelpRow{"q", "Exit"}}},
-  };
-  auto dialog = std::make_unique<dialogs::help::HelpDialog>(sections);
-  dialog->title("Help - Logs");
-  root.add_layer(std::move(dialog));
+  dialogs::help::show(root, "Help - Logs",
+                      {HelpSection{std::nullopt, {HelpRow{"Up, Down", "Navigate"}, HelpRow{"Enter", "Open log"}}},
+                       HelpSection{std::nullopt, {HelpRow{"s", "Sort"}, HelpRow{"f", "Filter"}, HelpRow{"r", "Refresh"}}},
+                       HelpSection{std::nullopt, {HelpRow{"q", "Exit"}}}});
 }
 
 void LogsScreen::on_refresh(Root& root) {

@@ -10,6 +10,7 @@
 #include "logger/log.hpp"
 #include "py/py.hpp"
 #include "review/screens/common.hpp"
+#include "review/theme.hpp"
 #include "rfc3339/rfc3339.hpp"
 #include "util/util.hpp"
 
@@ -122,8 +123,6 @@ using inspect::log::EvalLog;
 using screens::logs::view::Col;
 using tuifw::BaseColor;
 using tuifw::Color;
-using tuifw::ColorStyle;
-using tuifw::ColorType;
 using tuifw::Effect;
 using tuifw::StyledString;
 
@@ -180,7 +179,7 @@ StyledString TableColExt<EvalLog, Col>::fmt(Col col, const EvalLog& log) {
   switch (col) {
     case Col::Id: return StyledString::styled(std::string(util::byte_prefix(log.eval.task_id, 4)), Effect::Dim);
     case Col::Task:
-      return StyledString::styled(log.eval.task, ColorStyle::front_only(ColorType::of(Color::light(BaseColor::Yellow))));
+      return StyledString::styled(log.eval.task, theme::fg(Color::light(BaseColor::Yellow)));
     case Col::Type: return screens::common::StyledEvalLog::styled_run_type(log);
     case Col::Status: return screens::common::StyledEvalLog::styled_status(log);
     case Col::Model: return StyledString::styled(util::fit_path_name(log.eval.model, 20), tuifw::Style::none());
