@@ -17,6 +17,7 @@
 #include <string>
 
 #include "inspect/log/access.hpp"
+#include "large_log.hpp"
 #include "py/py.hpp"
 #include "review/screens/log/advanced/view.hpp"
 #include "tuifw/harness.hpp"
@@ -71,11 +72,7 @@ struct Largest {
 
 Largest* largest() {
   static Largest* found = [] {
-    const char* fixtures = std::getenv("VESK_FIXTURES");
-    if (!fixtures || !py::start().ok()) {
-      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/advanced_page.cpp)\n");
-      std::exit(2);
-    }
+    const char* fixtures = bench::fixtures_with_python("advanced_page.cpp");
     py::LockScope lock;
     PyObject* ns = PyModule_GetDict(PyImport_AddModule("__main__"));
     PyObject* r = PyRun_String(kTextBytes, Py_file_input, ns, ns);

@@ -1,4 +1,5 @@
-// The large log of the log benchmarks, made by bench/large_log.py.
+// The setup of the benchmarks that read logs: the fixtures with the interpreter started, and
+// the large log made by bench/large_log.py.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
@@ -11,6 +12,17 @@
 #include "py/py.hpp"
 
 namespace vesk::bench {
+
+// The fixtures' folder (VESK_FIXTURES) once the interpreter has started; ends the process with
+// a hint pointing at the top of `source` (the benchmark's file name) when either is missing.
+inline const char* fixtures_with_python(const char* source) {
+  const char* fixtures = std::getenv("VESK_FIXTURES");
+  if (!fixtures || !py::start().ok()) {
+    std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/%s)\n", source);
+    std::exit(2);
+  }
+  return fixtures;
+}
 
 // Writes a log of `samples` samples into a new temporary directory and answers its path; ends
 // the process when it cannot. Lock held.

@@ -51,11 +51,7 @@ struct Opened {
 
 const std::string& large_path() {
   static const std::string path = [] {
-    const char* fixtures = std::getenv("VESK_FIXTURES");
-    if (!fixtures || !py::start().ok()) {
-      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/log_open.cpp)\n");
-      std::exit(2);
-    }
+    const char* fixtures = bench::fixtures_with_python("log_open.cpp");
     py::LockScope lock;
     return bench::make_large_log(fixtures, kSamples);
   }();

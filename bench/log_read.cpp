@@ -33,11 +33,7 @@ struct Large {
 
 Large* large() {
   static Large* made = [] {
-    const char* fixtures = std::getenv("VESK_FIXTURES");
-    if (!fixtures || !py::start().ok()) {
-      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/log_read.cpp)\n");
-      std::exit(2);
-    }
+    const char* fixtures = bench::fixtures_with_python("log_read.cpp");
     py::LockScope lock;
     auto* out = new Large;
     out->path = bench::make_large_log(fixtures, kSamples);

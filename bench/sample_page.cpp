@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "inspect/log/access.hpp"
+#include "large_log.hpp"
 #include "py/py.hpp"
 #include "review/screens/log/simplified/view.hpp"
 #include "tuifw/harness.hpp"
@@ -32,11 +33,7 @@ struct Largest {
 
 const Largest& largest() {
   static const Largest* found = [] {
-    const char* fixtures = std::getenv("VESK_FIXTURES");
-    if (!fixtures || !py::start().ok()) {
-      std::fprintf(stderr, "set VESK_FIXTURES and PYTHONPATH (see the top of bench/sample_page.cpp)\n");
-      std::exit(2);
-    }
+    const char* fixtures = bench::fixtures_with_python("sample_page.cpp");
     auto* best = new Largest;
     double slowest = -1;
     py::LockScope lock;

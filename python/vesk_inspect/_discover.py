@@ -7,21 +7,20 @@ import ast
 import importlib.util
 import os
 import sys
+from dataclasses import dataclass
 from typing import Any, Iterator
 
 _SKIP_DIRS = frozenset({"env", "venv", "tests"})
 
 
+@dataclass(slots=True, eq=False, repr=False)
 class Found:
     """A decorated function found in a source file."""
 
-    __slots__ = ("file", "name", "attribs", "function")
-
-    def __init__(self, file: str, name: str, attribs: dict, function: str) -> None:
-        self.file = file
-        self.name = name
-        self.attribs = attribs
-        self.function = function
+    file: str
+    name: str
+    attribs: dict
+    function: str
 
     def __repr__(self) -> str:
         return f"{type(self).__name__}(file={self.file!r}, name={self.name!r}, attribs={self.attribs!r})"

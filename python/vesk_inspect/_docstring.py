@@ -4,27 +4,23 @@ from __future__ import annotations
 
 import inspect
 import re
+from dataclasses import dataclass
 
 
+@dataclass(slots=True, eq=False, repr=False)
 class DocstringParam:
-    __slots__ = ("arg_name", "description", "type_name")
-
-    def __init__(self, arg_name: str, description: str | None = None,
-                 type_name: str | None = None) -> None:
-        self.arg_name = arg_name
-        self.description = description
-        self.type_name = type_name
+    arg_name: str
+    description: str | None = None
+    type_name: str | None = None
 
     def __repr__(self) -> str:
         return f"DocstringParam({self.arg_name!r}, {self.description!r}, {self.type_name!r})"
 
 
+@dataclass(slots=True, eq=False)
 class DocstringReturns:
-    __slots__ = ("description", "type_name")
-
-    def __init__(self, description: str | None = None, type_name: str | None = None) -> None:
-        self.description = description
-        self.type_name = type_name
+    description: str | None = None
+    type_name: str | None = None
 
 
 class Docstring:

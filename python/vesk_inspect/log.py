@@ -22,6 +22,7 @@ from __future__ import annotations
 import os
 import re
 import tempfile
+from dataclasses import dataclass, field
 from typing import Any
 
 from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
@@ -40,19 +41,17 @@ STOP_REASONS = frozenset({"stop", "max_tokens", "model_length", "tool_calls",
 _LOG_JSON_NAME = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}[:-]\d{2}[:-]\d{2}.*$")
 
 
+@dataclass(slots=True, eq=False, repr=False)
 class LogInfo:
     """A soft-deleted log in a listing, shaped like the framework's entries."""
 
-    __slots__ = ("name", "type", "size", "mtime", "task", "task_id", "suffix")
-
-    def __init__(self, name: str, size: int, mtime: float, task: str, task_id: str) -> None:
-        self.name = name
-        self.type = "file"
-        self.size = size
-        self.mtime = mtime
-        self.task = task
-        self.task_id = task_id
-        self.suffix = None
+    name: str
+    size: int
+    mtime: float
+    task: str
+    task_id: str
+    type: str = field(default="file", init=False)
+    suffix: None = field(default=None, init=False)
 
     def __repr__(self) -> str:
         return f"LogInfo(name={self.name!r}, task={self.task!r}, mtime={self.mtime!r})"

@@ -66,60 +66,61 @@ Result<std::size_t> select_index(const std::string& prompt, const std::vector<It
 Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
                                                      const std::vector<ItemText>& items,
                                                      std::vector<bool> selected);
-}  // namespace detail
 
-// Choosing one item; returns the chosen item's value.
-template <class T>
-class Select {
+// The items of a selection, each a value and its text; `Self` is the selection.
+template <class Self, class T>
+class Choices {
  public:
-  explicit Select(std::string prompt) : prompt_(std::move(prompt)) {}
-  Select& item(T value, std::string label, std::string hint = {}) {
+  explicit Choices(std::string prompt) : prompt_(std::move(prompt)) {}
+  Self& item(T value, std::string label, std::string hint = {}) {
     values_.push_back(std::move(value));
     items_.push_back({std::move(label), std::move(hint)});
-    return *this;
-  }
-  Result<T> interact() {
-    if (items_.empty()) return Error::general("no items to select from");
-    std::size_t i = VESK_TRY(detail::select_index(prompt_, items_, 0));
-    return values_[i];
+    return static_cast<Self&>(*this);
   }
 
- private:
+ protected:
   std::string prompt_;
   std::vector<T> values_;
   std::vector<ItemText> items_;
 };
 
+}  // namespace detail
+
+// Choosing one item; returns the chosen item's value.
+template <class T>
+class Select : public detail::Choices<Select<T>, T> {
+ public:
+  using detail::Choices<Select<T>, T>::Choices;
+  Result<T> interact() {
+    if (this->items_.empty()) return Error::general("no items to select from");
+    std::size_t i = VESK_TRY(detail::select_index(this->prompt_, this->items_, 0));
+    return this->values_[i];
+  }
+};
+
 // Choosing any number of items; returns the values of the chosen items in item order.
 template <class T>
-class MultiSelect {
+class MultiSelect : public detail::Choices<MultiSelect<T>, T> {
  public:
-  explicit MultiSelect(std::string prompt) : prompt_(std::move(prompt)) {}
-  MultiSelect& item(T value, std::string label, std::string hint = {}) {
-    values_.push_back(std::move(value));
-    items_.push_back({std::move(label), std::move(hint)});
-    return *this;
-  }
+  using detail::Choices<MultiSelect<T>, T>::Choices;
   // The items selected at the start.
   MultiSelect& initial_values(std::vector<T> values) {
     initial_ = std::move(values);
     return *this;
   }
   Result<std::vector<T>> interact() {
-    std::vector<bool> selected(values_.size(), false);
-    for (std::size_t i = 0; i < values_.size(); ++i)
+    const auto& values = this->values_;
+    std::vector<bool> selected(values.size(), false);
+    for (std::size_t i = 0; i < values.size(); ++i)
       for (const auto& v : initial_)
-        if (values_[i] == v) selected[i] = true;
-    auto chosen = VESK_TRY(detail::multiselect_indices(prompt_, items_, std::move(selected)));
+        if (values[i] == v) selected[i] = true;
+    auto chosen = VESK_TRY(detail::multiselect_indices(this->prompt_, this->items_, std::move(selected)));
     std::vector<T> out;
-    for (auto i : chosen) out.push_back(values_[i]);
+    for (auto i : chosen) out.push_back(values[i]);
     return out;
   }
 
  private:
-  std::string prompt_;
-  std::vector<T> values_;
-  std::vector<ItemText> items_;
   std::vector<T> initial_;
 };
 

@@ -178,6 +178,13 @@ class Tmux:
     def modes_restored(self):
         return (self.dir / "before").read_text() == (self.dir / "after").read_text()
 
+    def assert_clean_exit(self):
+        """The program ends with status 0, nothing on standard error and the terminal's modes
+        as they were before it."""
+        assert self.wait_exit() == 0
+        assert self.stderr() == ""
+        assert self.modes_restored()
+
     def close(self):
         self.tmux("kill-server")
 

@@ -54,9 +54,7 @@ def test_console_shows_filters_and_clears_records(term_factory, tmp_path):
     t.keys("q")
     t.wait_text("Vesk - Logs")
     t.keys("q")
-    assert t.wait_exit() == 0
-    assert t.modes_restored()
-    assert t.stderr() == ""
+    t.assert_clean_exit()
 
 
 def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
@@ -74,6 +72,4 @@ def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
     t.keys("`")
     t.wait_for(lambda s: "Debug console" not in s and "Child" in s, "the dev screen again")
     t.keys("q")  # q quits from the dev screen
-    assert t.wait_exit() == 0
-    assert t.modes_restored()
-    assert t.stderr() == ""
+    t.assert_clean_exit()

@@ -113,9 +113,7 @@ def test_every_fixture_log_opens(term_factory, tmp_path, fixture):
     t.keys("q")
     t.wait_text("Vesk - Logs")
     t.keys("q")
-    assert t.wait_exit() == 0
-    assert t.stderr() == ""
-    assert t.modes_restored()
+    t.assert_clean_exit()
 
 
 def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
@@ -146,5 +144,4 @@ def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     t.keys("q")
     t.wait_text("Vesk - Logs")
     t.keys("q")
-    assert t.wait_exit() == 0
-    assert t.stderr() == ""
+    t.assert_clean_exit()

@@ -52,9 +52,7 @@ def test_dev_flag_starts_on_the_dev_screen(term_factory, tmp_path):
     t = term_factory(review_command(tmp_path, dev=True, group=True))
     t.wait_text("Child 1 of 100")
     t.keys("Q")
-    assert t.wait_exit() == 0
-    assert t.modes_restored()
-    assert t.stderr() == ""
+    t.assert_clean_exit()
 
 
 @pytest.mark.parametrize(

@@ -9,6 +9,7 @@ import importlib.util
 import inspect
 import os
 import sys
+from dataclasses import dataclass
 from typing import Any, Callable
 
 from .dataset import Dataset, MemoryDataset
@@ -105,16 +106,14 @@ def task(func: Callable[..., Any] | None = None, *, name: str | None = None,
 
 # ---- finding tasks by name ---------------------------------------------------------
 
+@dataclass(slots=True, eq=False, repr=False)
 class TaskInfo:
     """A task found in a source file."""
 
-    __slots__ = ("file", "name", "attribs", "function")
-
-    def __init__(self, file: str, name: str, attribs: dict, function: str) -> None:
-        self.file = file
-        self.name = name
-        self.attribs = attribs
-        self.function = function
+    file: str
+    name: str
+    attribs: dict
+    function: str
 
     def __repr__(self) -> str:
         return f"TaskInfo(file={self.file!r}, name={self.name!r}, attribs={self.attribs!r})"

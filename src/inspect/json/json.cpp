@@ -58,6 +58,24 @@ bool read_list(PyObject* o, JsonValue& out) {
   return true;
 }
 
+// `o` as an integer when it fits 64 bits, else as the float `as_double` makes of it; false, with
+// no error left set, when neither works.
+bool read_number(PyObject* o, JsonValue& out, double (*as_double)(PyObject*)) {
+  const long long i = PyLong_AsLongLong(o);
+  if (!(i == -1 && PyErr_Occurred())) {
+    out = static_cast<std::int64_t>(i);
+    return true;
+  }
+  PyErr_Clear();
+  const double d = as_double(o);
+  if (!(d == -1.0 && PyErr_Occurred())) {
+    out = d;
+    return true;
+  }
+  PyErr_Clear();
+  return false;
+}
+
 bool read(PyObject* o, JsonValue& out) {
   if (o == Py_None) {
     out = std::monostate{};
@@ -81,21 +99,7 @@ bool read(PyObject* o, JsonValue& out) {
     out = PyFloat_AS_DOUBLE(o);
     return true;
   }
-  if (PyLong_CheckExact(o)) {
-    const long long i = PyLong_AsLongLong(o);
-    if (!(i == -1 && PyErr_Occurred())) {
-      out = static_cast<std::int64_t>(i);
-      return true;
-    }
-    PyErr_Clear();
-    const double d = PyLong_AsDouble(o);
-    if (!(d == -1.0 && PyErr_Occurred())) {
-      out = d;
-      return true;
-    }
-    PyErr_Clear();
-    return false;  // an int is neither a dict nor a sequence
-  }
+  if (PyLong_CheckExact(o)) return read_number(o, out, PyLong_AsDouble);  // an int is neither a dict nor a sequence
   if (PyDict_CheckExact(o)) return read_map(o, out);
   if (PyList_CheckExact(o) || PyTuple_CheckExact(o)) return read_list(o, out);
   // Any other object goes through the conversions in order.
@@ -104,18 +108,7 @@ bool read(PyObject* o, JsonValue& out) {
     return true;
   }
   PyErr_Clear();
-  const long long i = PyLong_AsLongLong(o);
-  if (!(i == -1 && PyErr_Occurred())) {
-    out = static_cast<std::int64_t>(i);
-    return true;
-  }
-  PyErr_Clear();
-  const double d = PyFloat_AsDouble(o);
-  if (!(d == -1.0 && PyErr_Occurred())) {
-    out = d;
-    return true;
-  }
-  PyErr_Clear();
+  if (read_number(o, out, PyFloat_AsDouble)) return true;
   if (PyDict_Check(o) && read_map(o, out)) return true;
   if (PySequence_Check(o) && read_list(o, out)) return true;
   PyErr_Clear();

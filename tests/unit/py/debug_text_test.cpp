@@ -1,10 +1,13 @@
 // Debug text driven by the same declarations that read the types.
 #include "py_fixture.hpp"
+#include "score_model.hpp"
 
 namespace vesk::py {
 namespace {
 
 using testing::PyTest;
+using testing::Scalar;
+using testing::Value;
 
 struct R {
   std::optional<std::string> a;
@@ -13,21 +16,6 @@ struct R {
 inline const auto& py_record(R*) {
   static const auto r = record("R", field("a", &R::a), field("b", &R::b));
   return r;
-}
-
-struct Scalar : std::variant<std::string, std::int64_t, double, bool> {
-  using variant::variant;
-};
-inline const auto& py_choice(Scalar*) {
-  static const auto c = untagged<Scalar>("Scalar", alt("String"), alt("Int"), alt("Float"), alt("Bool"));
-  return c;
-}
-struct Value : std::variant<Scalar, std::vector<Scalar>, Map<Scalar>> {
-  using variant::variant;
-};
-inline const auto& py_choice(Value*) {
-  static const auto c = untagged<Value>("Value", alt("Scalar"), alt("Sequence"), alt("Map"));
-  return c;
 }
 
 enum class Op { Remove, Add };

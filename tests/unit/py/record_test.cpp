@@ -2,40 +2,17 @@
 #include <fmt/ranges.h>
 
 #include "py_fixture.hpp"
+#include "score_model.hpp"
 
 namespace vesk::py {
 namespace {
 
 using testing::chain;
 using testing::PyTest;
+using testing::Scalar;
+using testing::Value;
 
 // ---- a small model in the shapes the log records use ----------------------------------------
-
-Result<std::int64_t> int_not_bool(PyObject* o) {
-  if (is_bool(o)) return cast_error(o, "int");
-  return to_i64(o);
-}
-Result<double> float_not_bool(PyObject* o) {
-  if (is_bool(o)) return cast_error(o, "float");
-  return to_f64(o);
-}
-
-struct Scalar : std::variant<std::string, std::int64_t, double, bool> {
-  using variant::variant;
-};
-inline const auto& py_choice(Scalar*) {
-  static const auto c = untagged<Scalar>("Scalar", alt("String"), alt("Int", int_not_bool),
-                                         alt("Float", float_not_bool), alt("Bool"));
-  return c;
-}
-
-struct Value : std::variant<Scalar, std::vector<Scalar>, Map<Scalar>> {
-  using variant::variant;
-};
-inline const auto& py_choice(Value*) {
-  static const auto c = untagged<Value>("Value", alt("Scalar"), alt("Sequence"), alt("Map"));
-  return c;
-}
 
 struct Score {
   Value value;

@@ -1,3 +1,6 @@
+#include <functional>
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "review/dialogs/confirm.hpp"
@@ -28,6 +31,26 @@ struct Screen {
   }
   bool open() const { return const_cast<Harness&>(h).root().layer_count() == 2; }
 };
+
+struct KeyCase {
+  Event event;
+  bool open;  // whether the dialog stays open after the event
+};
+
+// Each case's event goes to a fresh dialog from `make` on a fresh screen (after `shown`, when
+// given, has checked the dialog): the dialog stays open or closes as the case says, and no event
+// reaches the screen below.
+void expect_keys(std::initializer_list<KeyCase> cases, const std::function<tuifw::BoxedView()>& make,
+                 const std::function<void(Harness&)>& shown = {}) {
+  for (const auto& c : cases) {
+    Screen s;
+    s.push(make());
+    if (shown) shown(s.h);
+    s.h.send(c.event);
+    EXPECT_EQ(s.open(), c.open) << c.event;
+    EXPECT_TRUE(s.base->events.empty());
+  }
+}
 
 TEST(ConfirmDialog, ButtonsAndKeys) {
   struct Case {
@@ -83,20 +106,10 @@ TEST(ConfirmDialog, LooksAndSwallowsEverything) {
 }
 
 TEST(NotifyDialog, OkAndKeys) {
-  struct Case {
-    Event event;
-    bool open;
-  };
-  const Case cases[] = {{Event::key_event(Key::Enter), false}, {Event::character('q'), false},
-                        {Event::character('Q'), false},       {Event::key_event(Key::Esc), false},
-                        {Event::character('x'), true},        {Event::key_event(Key::Tab), true}};
-  for (const auto& c : cases) {
-    Screen s;
-    s.push(std::make_unique<notify::NotifyDialog>("Select a log first"));
-    s.h.send(c.event);
-    EXPECT_EQ(s.open(), c.open) << c.event;
-    EXPECT_TRUE(s.base->events.empty());
-  }
+  expect_keys({{Event::key_event(Key::Enter), false}, {Event::character('q'), false},
+               {Event::character('Q'), false}, {Event::key_event(Key::Esc), false},
+               {Event::character('x'), true}, {Event::key_event(Key::Tab), true}},
+              [] { return std::make_unique<notify::NotifyDialog>("Select a log first"); });
   Screen s;
   s.push(std::make_unique<notify::NotifyDialog>("Select a log first"));
   auto top = s.h.find("╭");
@@ -136,25 +149,20 @@ TEST(HelpView, KeysArePaddedToTheLongest) {
 }
 
 TEST(HelpDialog, CloseButtonAndKeys) {
-  struct Case {
-    Event event;
-    bool open;
-  };
-  const Case cases[] = {{Event::key_event(Key::Enter), false}, {Event::character('q'), false},
-                        {Event::character('Q'), false},       {Event::key_event(Key::Esc), false},
-                        {Event::character('x'), true},        {Event::key_event(Key::Down), true}};
-  for (const auto& c : cases) {
-    Screen s;
-    auto d = std::make_unique<help::HelpDialog>(two_sections());
-    d->title("Help - Logs");
-    s.push(std::move(d));
-    EXPECT_TRUE(s.h.find(" Help - Logs ").has_value());
-    EXPECT_TRUE(s.h.find("Enter     Open log").has_value());
-    EXPECT_TRUE(s.h.find(" Close ").has_value());
-    s.h.send(c.event);
-    EXPECT_EQ(s.open(), c.open) << c.event;
-    EXPECT_TRUE(s.base->events.empty());
-  }
+  expect_keys(
+      {{Event::key_event(Key::Enter), false}, {Event::character('q'), false},
+       {Event::character('Q'), false}, {Event::key_event(Key::Esc), false},
+       {Event::character('x'), true}, {Event::key_event(Key::Down), true}},
+      [] {
+        auto d = std::make_unique<help::HelpDialog>(two_sections());
+        d->title("Help - Logs");
+        return d;
+      },
+      [](Harness& h) {
+        EXPECT_TRUE(h.find(" Help - Logs ").has_value());
+        EXPECT_TRUE(h.find("Enter     Open log").has_value());
+        EXPECT_TRUE(h.find(" Close ").has_value());
+      });
 }
 
 TEST(HelpDialog, FocusStartsOnTheTextWhenItScrolls) {

@@ -6,26 +6,24 @@ import csv
 import json
 import os
 import random
+from dataclasses import dataclass
 from typing import Any, Callable, Iterator, Sequence
 
 from .._types import Sample
 
 
+@dataclass
 class FieldSpec:
     """Which fields of a record make a sample's parts."""
 
-    def __init__(self, input: str = "input", target: str = "target",
-                 choices: str = "choices", id: str = "id",
-                 metadata: list[str] | None = None, sandbox: str = "sandbox",
-                 files: str = "files", setup: str = "setup") -> None:
-        self.input = input
-        self.target = target
-        self.choices = choices
-        self.id = id
-        self.metadata = metadata
-        self.sandbox = sandbox
-        self.files = files
-        self.setup = setup
+    input: str = "input"
+    target: str = "target"
+    choices: str = "choices"
+    id: str = "id"
+    metadata: list[str] | None = None
+    sandbox: str = "sandbox"
+    files: str = "files"
+    setup: str = "setup"
 
 
 class Dataset(Sequence[Sample]):

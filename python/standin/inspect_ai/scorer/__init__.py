@@ -2,12 +2,12 @@
 
 from __future__ import annotations
 
-import functools
 import math
 import re
 from typing import Any, Callable, Iterator
 
 from .._types import Score
+from .._util.registry import factory_decorator, registered_name
 
 CORRECT = "C"
 INCORRECT = "I"
@@ -57,23 +57,11 @@ def value_to_float(value: Any) -> float:
 
 def metric(func: Callable[..., Any] | None = None, *, name: str | None = None) -> Any:
     """Mark a factory of metrics (functions from a list of scores to a number)."""
-
-    def wrap(factory: Callable[..., Any]) -> Callable[..., Any]:
-        metric_name = name or factory.__name__
-
-        @functools.wraps(factory)
-        def make(*args: Any, **kwargs: Any) -> Any:
-            m = factory(*args, **kwargs)
-            m.__metric_name__ = metric_name
-            return m
-
-        return make
-
-    return wrap(func) if func is not None else wrap
+    return factory_decorator("metric", func, name)
 
 
 def metric_name(m: Any) -> str:
-    return getattr(m, "__metric_name__", None) or getattr(m, "__name__", "metric")
+    return registered_name(m, "metric")
 
 
 @metric
@@ -109,24 +97,15 @@ def stderr(to_float: Callable[[Any], float] = value_to_float) -> Callable[[list[
 def scorer(metrics: list[Any] | None = None, name: str | None = None) -> Any:
     """Mark a factory of scorers; the scorer remembers its name and metrics."""
 
-    def wrap(factory: Callable[..., Any]) -> Callable[..., Any]:
-        scorer_name = name or factory.__name__
+    def stamp(s: Any, factory: Callable[..., Any], args: tuple, kwargs: dict) -> None:
+        s.__scorer_metrics__ = list(metrics or [])
+        s.__scorer_params__ = dict(kwargs)
 
-        @functools.wraps(factory)
-        def make(*args: Any, **kwargs: Any) -> Any:
-            s = factory(*args, **kwargs)
-            s.__scorer_name__ = scorer_name
-            s.__scorer_metrics__ = list(metrics or [])
-            s.__scorer_params__ = dict(kwargs)
-            return s
-
-        return make
-
-    return wrap
+    return factory_decorator("scorer", None, name, stamp)
 
 
 def scorer_name(s: Any) -> str:
-    return getattr(s, "__scorer_name__", None) or getattr(s, "__name__", "scorer")
+    return registered_name(s, "scorer")
 
 
 def scorer_metrics(s: Any) -> list[Any]:

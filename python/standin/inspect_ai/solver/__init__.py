@@ -2,12 +2,12 @@
 
 from __future__ import annotations
 
-import functools
 import inspect
 from typing import Any, Awaitable, Callable, Protocol
 
 from .._ids import short_uuid
 from .._types import ChatMessageSystem, ChatMessageUser, ModelOutput, ToolFunction
+from .._util.registry import factory_decorator, registered_name
 
 
 class TaskState:
@@ -66,30 +66,21 @@ def solver(func: Callable[..., Any] | None = None, *, name: str | None = None) -
     """Mark a factory of solvers; the solver remembers its name and the
     arguments it was made with (shown in the log's plan)."""
 
-    def wrap(factory: Callable[..., Any]) -> Callable[..., Any]:
-        solver_name = name or factory.__name__
+    def stamp(solve: Any, factory: Callable[..., Any], args: tuple, kwargs: dict) -> None:
+        try:
+            params = dict(inspect.signature(factory).bind_partial(*args, **kwargs).arguments)
+        except TypeError:
+            params = dict(kwargs)
+        for pname, p in inspect.signature(factory).parameters.items():
+            if p.kind is p.VAR_KEYWORD and pname in params:
+                params.update(params.pop(pname))
+        solve.__solver_params__ = params
 
-        @functools.wraps(factory)
-        def make(*args: Any, **kwargs: Any) -> Any:
-            solve = factory(*args, **kwargs)
-            try:
-                params = dict(inspect.signature(factory).bind_partial(*args, **kwargs).arguments)
-            except TypeError:
-                params = dict(kwargs)
-            for pname, p in inspect.signature(factory).parameters.items():
-                if p.kind is p.VAR_KEYWORD and pname in params:
-                    params.update(params.pop(pname))
-            solve.__solver_name__ = solver_name
-            solve.__solver_params__ = params
-            return solve
-
-        return make
-
-    return wrap(func) if func is not None else wrap
+    return factory_decorator("solver", func, name, stamp)
 
 
 def solver_name(s: Any) -> str:
-    return getattr(s, "__solver_name__", None) or getattr(s, "__name__", "solver")
+    return registered_name(s, "solver")
 
 
 def solver_params(s: Any) -> dict:

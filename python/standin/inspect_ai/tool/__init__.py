@@ -2,7 +2,6 @@
 
 from __future__ import annotations
 
-import functools
 import inspect
 import re
 import typing
@@ -12,6 +11,7 @@ from .._types import (
     ContentText, ToolCall, ToolCallContent, ToolCallError, ToolFunction, ToolInfo, ToolParam,
     ToolParams,
 )
+from .._util.registry import factory_decorator, registered_name
 
 Tool = Callable[..., Any]
 
@@ -23,24 +23,11 @@ def tool(func: Callable[..., Any] | None = None, *, name: str | None = None,
          **attribs: Any) -> Any:
     """Mark a factory of a tool: calling the factory gives the tool's (async)
     function, whose docstring and signature describe the tool to the model."""
-
-    def wrap(factory: Callable[..., Any]) -> Callable[..., Any]:
-        tool_name = name or factory.__name__
-
-        @functools.wraps(factory)
-        def make(*args: Any, **kwargs: Any) -> Any:
-            execute = factory(*args, **kwargs)
-            execute.__tool_name__ = tool_name
-            return execute
-
-        make.__tool_name__ = tool_name  # type: ignore[attr-defined]
-        return make
-
-    return wrap(func) if func is not None else wrap
+    return factory_decorator("tool", func, name, mark_factory=True)
 
 
 def tool_name(t: Tool) -> str:
-    return getattr(t, "__tool_name__", None) or getattr(t, "__name__", "tool")
+    return registered_name(t, "tool")
 
 
 def _schema(annotation: Any) -> ToolParam:

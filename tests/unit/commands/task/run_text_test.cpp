@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/task/run.hpp"
+#include "inspect/model_fixture.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
 
@@ -11,6 +12,7 @@ namespace vesk::commands::task::run {
 namespace {
 
 namespace m = inspect::model;
+using inspect::model::testing::output_of;
 using inspect::scorer::Scalar;
 using inspect::scorer::Score;
 using inspect::scorer::Value;
@@ -30,16 +32,6 @@ Score score(Value value, std::optional<std::string> explanation = std::nullopt) 
   s.value = std::move(value);
   s.explanation = std::move(explanation);
   return s;
-}
-
-m::ModelOutput output(std::vector<m::ChatMessageContent> contents) {
-  m::ModelOutput out{};
-  for (auto& c : contents) {
-    m::ChatCompletionChoice choice{};
-    choice.message.base.content = std::move(c);
-    out.choices.push_back(std::move(choice));
-  }
-  return out;
 }
 
 TEST_F(RunText, Scores) {
@@ -115,13 +107,13 @@ TEST_F(RunText, ContentParts) {
 
 TEST_F(RunText, ModelOutput) {
   std::vector<m::Content> parts = {m::ContentImage{"i.png", "low"}, m::ContentText{"hello", std::nullopt}};
-  EXPECT_EQ(to_dialog_info(output({parts})), "Image\nimage: i.png\ndetail: low\n\nhello");
-  EXPECT_EQ(to_dialog_info(output({std::string("a"), std::string("b")})), "a\n\nb");
-  EXPECT_EQ(to_dialog_info(output({std::string()})), "");
-  EXPECT_EQ(to_dialog_info(output({})), "");
+  EXPECT_EQ(to_dialog_info(output_of({parts})), "Image\nimage: i.png\ndetail: low\n\nhello");
+  EXPECT_EQ(to_dialog_info(output_of({std::string("a"), std::string("b")})), "a\n\nb");
+  EXPECT_EQ(to_dialog_info(output_of({std::string()})), "");
+  EXPECT_EQ(to_dialog_info(output_of({})), "");
   term::force_colors(true);
   // An empty text still gives one (styled) line.
-  EXPECT_EQ(to_dialog_info(output({std::string()})), "\x1b[33m\x1b[39m");
+  EXPECT_EQ(to_dialog_info(output_of({std::string()})), "\x1b[33m\x1b[39m");
 }
 
 TEST(RunDialogText, InputPlaceholder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspect/log/eval_log.hpp"
+#include "inspect/model_fixture.hpp"
 
 namespace vesk::review::screens::log::simplified::test {
 
@@ -20,9 +21,7 @@ inline inspect::log::EvalSample sample(inspect::log::SampleId id, std::optional<
   s.id = std::move(id);
   s.input = inspect::log::SampleInput(std::string("the input"));
   s.target = inspect::log::Target(std::string("the target"));
-  m::ChatCompletionChoice choice{};
-  choice.message.base.content = std::string("the output");
-  s.output.choices.push_back(std::move(choice));
+  s.output = m::testing::output_of({std::string("the output")});
   s.scores = std::move(scores);
   return s;
 }

@@ -1,6 +1,7 @@
 // The views inside the sample sections: input, output, errors, target and message content.
 #include <gtest/gtest.h>
 
+#include "inspect/model_fixture.hpp"
 #include "review/screens/log/simplified/chat_message.hpp"
 #include "review/screens/log/simplified/errors.hpp"
 #include "review/screens/log/simplified/input.hpp"
@@ -13,6 +14,7 @@ namespace vesk::review::screens::log::simplified {
 namespace {
 
 namespace m = inspect::model;
+using inspect::model::testing::output_of;
 using tuifw::BaseColor;
 using tuifw::Color;
 using tuifw::Effect;
@@ -30,16 +32,6 @@ m::ChatMessage user(m::ChatMessageContent content) {
   m::ChatMessageUser u{};
   u.base.content = std::move(content);
   return u;
-}
-
-m::ModelOutput output_of(std::vector<m::ChatMessageContent> contents) {
-  m::ModelOutput out{};
-  for (auto& c : contents) {
-    m::ChatCompletionChoice choice{};
-    choice.message.base.content = std::move(c);
-    out.choices.push_back(std::move(choice));
-  }
-  return out;
 }
 
 TEST(SampleSections, InputAndOutput) {
