@@ -91,17 +91,17 @@ StyledString join_attr_lines(const std::vector<StyledString>& lines) {
   // Neighbouring runs of one style become one span and nothing keeps spare room: a view holds
   // its attribute block for as long as the page lives.
   std::vector<tuifw::Span> spans;
-  auto add = [&](const std::string& text, tuifw::Style style) {
+  auto add = [&](std::string_view text, const tuifw::Style& style) {
     if (text.empty()) return;
     if (!spans.empty() && spans.back().style == style) {
       spans.back().text += text;
     } else {
-      spans.push_back({text, style});
+      spans.push_back({std::string(text), style});
     }
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) add("\n", tuifw::Style::none());
-    for (const auto& span : lines[i].spans()) add(span.text, span.style);
+    lines[i].for_each_span(add);
   }
   StyledString joined;
   joined.reserve(spans.size());
