@@ -221,6 +221,9 @@ tuifw::FocusResult ToggleViewBase::focus_view(std::string_view name) {
   Part found;
   if (name == "toggle") {
     found = Part::Header;
+  } else if (name == "body") {
+    if (!body_take_focus(tuifw::Direction::None)) return std::nullopt;
+    found = Part::Body;
   } else if (body_->focus_view(name)) {
     found = Part::Body;
   } else {
@@ -231,6 +234,7 @@ tuifw::FocusResult ToggleViewBase::focus_view(std::string_view name) {
 
 void ToggleViewBase::call_on_any(std::string_view name, const tuifw::AnyCallback& cb) {
   if (name == "toggle") cb(button_);
+  if (name == "body") cb(*body_);
   body_->call_on_any(name, cb);
 }
 

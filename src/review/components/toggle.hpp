@@ -69,9 +69,10 @@ class ToggleButton : public tuifw::View {
 // The section, untyped; `ToggleView<V>` adds typed access to the body.
 //
 // Its two parts stack as in a page layout: the header row, where the button (named "toggle")
-// takes the label's width at the left, and below it the body, which while collapsed takes no
-// room, draws nothing, gets no events and takes no focus, yet named views inside it can still
-// be focused by name (so a section built expanded can be focused before it is first laid out).
+// takes the label's width at the left, and below it the body (named "body"), which while
+// collapsed takes no room, draws nothing, gets no events and takes no focus, yet named views
+// inside it can still be focused by name (so a section built expanded can be focused before it
+// is first laid out).
 // Keys go to the focused part; Tab, Shift+Tab, Down and Up move between the parts when it does
 // not use them, and a mouse press or wheel turn focuses the part under the pointer. A section
 // holds its parts itself rather than in layouts of their own: a page may hold thousands.

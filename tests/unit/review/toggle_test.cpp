@@ -124,6 +124,19 @@ TEST(ToggleView, CollapsedBodyTakesNeitherFocusNorEvents) {
   EXPECT_EQ(f.body->events[0], Event::character('x'));
 }
 
+// The body answers to "body": found while collapsed, focused only while shown.
+TEST(ToggleView, BodyIsNamed) {
+  Fixture f;
+  tuifw::View* found = nullptr;
+  f.t->call_on_any("body", [&](tuifw::View& v) { found = &v; });
+  EXPECT_EQ(found, f.body);
+  EXPECT_FALSE(f.t->focus_view("body").has_value());
+  f.h.key(Key::Enter);
+  f.h.render();
+  EXPECT_TRUE(f.t->focus_view("body").has_value());
+  EXPECT_EQ(f.body->focus_requests.size(), 1u);
+}
+
 TEST(ToggleView, SectionBuiltExpandedCanBeFocusedByNameAtOnce) {
   Probe* target;
   auto inner = tuifw::named("target", test::probe(target));
