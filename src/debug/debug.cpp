@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 
+#include "tuifw/measure.hpp"
 #include "util/util.hpp"
 
 namespace vesk::debug {
@@ -96,7 +97,7 @@ std::string float_debug(double value) {
 std::string quote(std::string_view text, Quoting how) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
-    const util::Decoded d = util::decode_front(text.substr(i));
+    const tuifw::Decoded d = tuifw::decode_front(text.substr(i));
     const std::int32_t cp = d.code_point;
     if (cp < 0) {
       // A byte that does not start valid UTF-8: its value, else the replacement character.

@@ -43,14 +43,16 @@ std::size_t code_point_width(utf8proc_int32_t cp) {
   return w > 0 ? static_cast<std::size_t>(w) : 0;
 }
 
-// The code point at `pos` and its length in bytes, or a length of 0 for an invalid byte.
-std::size_t decode(std::string_view text, std::size_t pos, utf8proc_int32_t& cp) {
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                            static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
 }  // namespace
+
+Decoded decode_front(std::string_view text) {
+  if (text.empty()) return {-1, 0};
+  utf8proc_int32_t cp = -1;
+  const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                              static_cast<utf8proc_ssize_t>(text.size()), &cp);
+  if (n <= 0) return {-1, 1};
+  return {cp, static_cast<std::size_t>(n)};
+}
 
 Grapheme next_grapheme(std::string_view text, std::size_t pos) {
   const auto b = static_cast<unsigned char>(text[pos]);
@@ -60,21 +62,21 @@ Grapheme next_grapheme(std::string_view text, std::size_t pos) {
     if (b == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') return {text.substr(pos, 2), 0};
     return {text.substr(pos, 1), (b >= 0x20 && b != 0x7f) || b == '\t' ? 1u : 0u};
   }
-  utf8proc_int32_t prev = -1;
-  std::size_t n = decode(text, pos, prev);
-  if (n == 0) return {text.substr(pos, 1), 1};
+  const Decoded first = decode_front(text.substr(pos));
+  if (first.code_point < 0) return {text.substr(pos, 1), 1};
+  utf8proc_int32_t prev = first.code_point;
   std::size_t width = code_point_width(prev);
-  std::size_t end = pos + n;
+  std::size_t end = pos + first.bytes;
   utf8proc_int32_t state = 0;
   while (end < text.size() && text[end] != '\x1b') {
-    utf8proc_int32_t cp = -1;
-    n = decode(text, end, cp);
-    if (n == 0 || utf8proc_grapheme_break_stateful(prev, cp, &state)) break;
+    const Decoded next = decode_front(text.substr(end));
+    const utf8proc_int32_t cp = next.code_point;
+    if (cp < 0 || utf8proc_grapheme_break_stateful(prev, cp, &state)) break;
     // A variation selector asking for emoji presentation, or a second regional indicator of a
     // flag, makes the grapheme two columns wide.
     if (cp == 0xFE0F || (is_regional_indicator(cp) && is_regional_indicator(prev))) width = 2;
     prev = cp;
-    end += n;
+    end += next.bytes;
   }
   return {text.substr(pos, end - pos), width};
 }

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vesk::tuifw {
+
+// The code point at the front of `text` and its length in bytes. A byte that does not start
+// valid UTF-8 comes alone, with the code point -1; so does an empty text, with length 0.
+struct Decoded {
+  std::int32_t code_point;
+  std::size_t bytes;
+};
+Decoded decode_front(std::string_view text);
 
 // One grapheme of a text and the columns it takes. Graphemes count as one unit (an emoji with
 // modifiers or joiners is two columns, a base letter with combining marks one); an ANSI escape

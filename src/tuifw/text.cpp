@@ -1,21 +1,14 @@
 #include "tuifw/text.hpp"
 
-#include <utf8proc.h>
 
 #include <algorithm>
 
 namespace vesk::tuifw {
 
 char32_t next_code_point(std::string_view text, std::size_t& i) {
-  utf8proc_int32_t cp = 0;
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + i),
-                            static_cast<utf8proc_ssize_t>(text.size() - i), &cp);
-  if (n <= 0) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += static_cast<std::size_t>(n);
-  return static_cast<char32_t>(cp);
+  const Decoded d = decode_front(text.substr(i));
+  i += d.bytes ? d.bytes : 1;  // past the end too, as a lone invalid byte would be
+  return d.code_point < 0 ? 0xFFFD : static_cast<char32_t>(d.code_point);
 }
 
 namespace {

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include <utf8proc.h>
-
 #include "text/wrap.hpp"
 #include "tuifw/measure.hpp"
 
@@ -18,18 +16,9 @@ constexpr std::string_view kEllipsis = "…";
 
 }  // namespace
 
-Decoded decode_front(std::string_view text) {
-  if (text.empty()) return {-1, 0};
-  utf8proc_int32_t cp = -1;
-  const utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                              static_cast<utf8proc_ssize_t>(text.size()), &cp);
-  if (n <= 0) return {-1, 1};
-  return {cp, static_cast<std::size_t>(n)};
-}
-
 bool valid_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const Decoded d = decode_front(text.substr(i));
+    const tuifw::Decoded d = tuifw::decode_front(text.substr(i));
     if (d.code_point < 0) return false;
     i += d.bytes;
   }
@@ -40,7 +29,7 @@ std::string lossy_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const Decoded d = decode_front(text.substr(i));
+    const tuifw::Decoded d = tuifw::decode_front(text.substr(i));
     if (d.code_point < 0) out += "\xEF\xBF\xBD";
     else out.append(text.substr(i, d.bytes));
     i += d.bytes;
@@ -178,7 +167,7 @@ std::string_view trim_end(std::string_view text) {
     // The start of the last character: back over at most three continuation bytes.
     std::size_t start = end - 1;
     while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
-    const Decoded d = decode_front(text.substr(start, end - start));
+    const tuifw::Decoded d = tuifw::decode_front(text.substr(start, end - start));
     if (d.bytes != end - start || d.code_point < 0 || !is_white_space(static_cast<char32_t>(d.code_point))) break;
     end = start;
   }

@@ -52,13 +52,6 @@ std::string wrap_map(std::string_view text, std::size_t width,
 // The value of an environment variable when it is set and holds valid UTF-8 text.
 std::optional<std::string> env_var(const std::string& name);
 
-// The code point at the front of `text` and its length in bytes. A byte that does not start
-// valid UTF-8 comes alone, with the code point -1; so does an empty text, with length 0.
-struct Decoded {
-  std::int32_t code_point;
-  std::size_t bytes;
-};
-Decoded decode_front(std::string_view text);
 
 // Whether `text` is valid UTF-8.
 bool valid_utf8(std::string_view text);
