@@ -6,6 +6,7 @@ import pytest
 
 from conftest import FIXTURES
 from shape import check
+from ziplog import ZSTD, write_archive
 from vesk_inspect.log import read_eval_log
 
 # file, status, samples, events in its first sample
@@ -23,6 +24,7 @@ LOGS = [
     ("log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval", "success", 1, None),
     ("log/test_list_logs/custom.eval", "success", 1, None),
     ("log/test_list_logs/ignore.json", "success", 1, None),
+    ("model_retry/retry-2-then-success.eval", "success", 1, 13),
 ]
 
 
@@ -110,9 +112,9 @@ def test_json_header_read_stops_before_samples(tmp_path):
 def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch):
     import zipfile
     opened = []
-    real = zipfile.ZipFile.read
-    monkeypatch.setattr(zipfile.ZipFile, "read",
-                        lambda self, name, pwd=None: opened.append(getattr(name, "filename", name)) or real(self, name, pwd))
+    real = zipfile.ZipFile.open
+    monkeypatch.setattr(zipfile.ZipFile, "open",
+                        lambda self, name, *args, **kw: opened.append(getattr(name, "filename", name)) or real(self, name, *args, **kw))
     read_eval_log(os.path.join(FIXTURES, "log/test_eval_log/log_streaming.eval"), True)
     assert opened == ["header.json"]
 
@@ -135,35 +137,64 @@ def test_eval_without_header_reads_as_started(tmp_path):
 
 
 def test_zstd_archives_are_read(tmp_path):
-    zstandard = pytest.importorskip("zstandard")
-    import struct
+    pytest.importorskip("zstandard")
     import zipfile
-    import zlib
     src = os.path.join(FIXTURES, "log/test_eval_log/log_formats.eval")
     dst = tmp_path / "2024-10-15T12-53-13-04-00_popularity_Z.eval"
     # a zip whose entries use method 93 (zstd), as newer framework versions write
-    entries = []
     with zipfile.ZipFile(src) as zin:
-        for info in zin.infolist():
-            entries.append((info.filename, zin.read(info)))
-    out = bytearray()
-    central = bytearray()
-    for name, data in entries:
-        comp = zstandard.ZstdCompressor().compress(data)
-        crc = zlib.crc32(data)
-        fn = name.encode()
-        offset = len(out)
-        out += struct.pack("<4sHHHHHIIIHH", b"PK\x03\x04", 63, 0, 93, 0, 0, crc,
-                           len(comp), len(data), len(fn), 0) + fn + comp
-        central += struct.pack("<4sHHHHHHIIIHHHHHII", b"PK\x01\x02", 63, 63, 0, 93, 0, 0, crc,
-                               len(comp), len(data), len(fn), 0, 0, 0, 0, 0, offset) + fn
-    out += central + struct.pack("<4sHHHHIIH", b"PK\x05\x06", 0, 0, len(entries), len(entries),
-                                 len(central), len(out), 0)
-    dst.write_bytes(bytes(out))
+        write_archive(dst, {info.filename: zin.read(info) for info in zin.infolist()}, ZSTD)
     log = read_eval_log(str(dst))
     check(log, "EvalLog")
     assert log.samples[0].scores["match"].value == "I"
     assert read_eval_log(str(dst), True).eval.task == "popularity"
+
+
+def test_model_inputs_kept_once_per_sample_are_put_back():
+    log = read_eval_log(os.path.join(FIXTURES, "model_retry/retry-2-then-success.eval"))
+    models = [e for e in log.samples[0].events if e.event == "model"]
+    assert len(models) == 3
+    assert all([(m.role, m.content) for m in e.input] == [("user", "hello")] for e in models)
+
+
+A, B, C = ({"role": "user", "content": t} for t in "abc")
+CALL_0, CALL_1 = {"role": "user", "content": "first"}, {"role": "user", "content": "second"}
+# input_refs, call as stored, input read, call request read
+POOL_REFS = [
+    ([[0, 2]], None, ["a", "b"], None),
+    ([[0, 1], [2, 3]], None, ["a", "c"], None),
+    ([[2, 9]], None, ["c"], None),
+    ([[5, 9]], None, [], None),
+    ([[0, 1]], {"request": {"model": "m"}, "call_refs": [[0, 2]]}, ["a"],
+     {"model": "m", "messages": [CALL_0, CALL_1]}),
+    ([[0, 1]], {"request": {}, "call_key": "contents", "call_refs": [[1, 5]]}, ["a"],
+     {"contents": [CALL_1]}),
+]
+
+
+@pytest.mark.parametrize("fmt", ["json", "eval"])
+def test_model_inputs_and_call_messages_come_from_the_sample_pools(tmp_path, fmt):
+    import json
+    import zipfile
+    with zipfile.ZipFile(os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")) as zf:
+        header = json.loads(zf.read("header.json"))
+    events = [{"event": "model", "timestamp": "2025-01-01T00:00:00+00:00", "model": "mockllm/model",
+               "input": [], "input_refs": refs, "tools": [], "tool_choice": "auto", "config": {},
+               "output": {"model": "mockllm/model", "choices": []},
+               **({"call": {"response": {}, **call}} if call else {})}
+              for refs, call, _, _ in POOL_REFS]
+    sample = {"id": 1, "epoch": 1, "input": "x", "target": "y", "events": events,
+              "events_data": {"messages": [A, B, C], "calls": [CALL_0, CALL_1]}}
+    path = tmp_path / f"2025-01-01T00-00-00+00-00_pools_X.{fmt}"
+    if fmt == "json":
+        path.write_text(json.dumps({**header, "samples": [sample]}))
+    else:
+        write_archive(path, {"header.json": json.dumps(header).encode(),
+                             "samples/1_epoch_1.json": json.dumps(sample).encode()})
+    log = read_eval_log(str(path))
+    check(log, "EvalLog")
+    got = [([m.content for m in e.input], e.call and e.call.request) for e in log.samples[0].events]
+    assert got == [(texts, request) for _, _, texts, request in POOL_REFS]
 
 
 def test_unknown_extension_is_refused(tmp_path):

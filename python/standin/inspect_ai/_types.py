@@ -434,7 +434,42 @@ class EvalSample(Record):
             data["events"] = transcript.get("events") or []
             data["attachments"] = {**(transcript.get("content") or {}),
                                    **(data.get("attachments") or {})}
+        pools = data.get("events_data")
+        if isinstance(pools, dict) and data.get("events"):
+            data = {**data, "events": _events_from_pools(data["events"], pools)}
         return super().from_dict(data)
+
+
+def _events_from_pools(events: list, pools: dict) -> list:
+    """The events with the model inputs and call request messages that current logs store
+    once per sample (`events_data`) put back in place: a model event's `input` from its
+    `input_refs` into `messages`, its call's `request[call_key or "messages"]` from
+    `call_refs` into `calls`. A ref is a [start, end) range cut as a slice is; the events
+    share the pool's messages."""
+    messages = [to_message(m) for m in pools.get("messages") or []]
+    calls = pools.get("calls") or []
+    out = []
+    for e in events:
+        if isinstance(e, dict) and e.get("event") == "model":
+            e = dict(e)
+            refs = e.pop("input_refs", None)
+            if refs is not None:
+                e["input"] = _from_refs(messages, refs)
+            call = e.get("call")
+            if isinstance(call, dict) and call.get("call_refs") is not None:
+                call = dict(call)
+                key = call.pop("call_key", None) or "messages"
+                call["request"] = {**(call.get("request") or {}),
+                                   key: _from_refs(calls, call.pop("call_refs"))}
+                e["call"] = call
+        elif isinstance(e, dict) and e.get("event") == "subtask" and e.get("events"):
+            e = {**e, "events": _events_from_pools(e["events"], pools)}
+        out.append(e)
+    return out
+
+
+def _from_refs(pool: list, refs: list) -> list:
+    return [item for start, end in refs for item in pool[start:end]]
 
 
 # ---- the log -----------------------------------------------------------------------
