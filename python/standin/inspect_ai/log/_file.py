@@ -149,26 +149,77 @@ def _json_header(path: str) -> dict:
         return out
 
 
-def _zip_read(zf: zipfile.ZipFile, name: str) -> bytes:
+# No member of a log inflates past this, nor past the size its entry declares.
+_MEMBER_CEILING = 1 << 30
+# A member declared larger than this is inflated once without being kept before it is read.
+_MEMBER_CHECKED = 1 << 26
+_MEMBER_CHUNK = 1 << 20
+
+
+def _zip_read(zf: zipfile.ZipFile, name: str) -> bytearray:
+    """The inflated bytes of one member, read in a stream that stops at the ceiling: past it
+    ValueError "sample member 'samples/1_epoch_1.json' inflates past 1 GiB" ("log member" for
+    the others; "its declared size of N bytes" when that is the lower). A member that fails
+    costs at most 64 MiB of memory; one that reads, about its size."""
     info = zf.getinfo(name)
+    limit = min(info.file_size, _MEMBER_CEILING)
+    if limit > _MEMBER_CHECKED:
+        _inflate(zf, info, limit, None)
+    out = bytearray()
+    _inflate(zf, info, limit, out)
+    return out
+
+
+def _inflate(zf: zipfile.ZipFile, info: zipfile.ZipInfo, limit: int,
+             out: bytearray | None) -> None:
+    """Inflates a member up to `limit` bytes, appending them to `out` when given."""
+    size = 0
+    with _open_member(zf, info) as f:
+        while chunk := f.read(min(_MEMBER_CHUNK, limit + 1 - size)):
+            size += len(chunk)
+            if size > limit:
+                kind = "sample" if info.filename.startswith("samples/") else "log"
+                past = ("1 GiB" if limit == _MEMBER_CEILING
+                        else f"its declared size of {info.file_size} bytes")
+                raise ValueError(f"{kind} member '{info.filename}' inflates past {past}")
+            if out is not None:
+                out += chunk
+
+
+def _open_member(zf: zipfile.ZipFile, info: zipfile.ZipInfo) -> Any:
+    """A stream of one member's inflated bytes; zstd members (which zipfile cannot open) are
+    read from their stored bytes after the local header."""
     if info.compress_type != _ZSTD_METHOD:
-        return zf.read(info)
+        return zf.open(info)
     try:
         import zstandard
     except ImportError:
         raise ValueError(
             f"{zf.filename}: zstd-compressed log entries need the 'zstandard' package") from None
-    # zipfile cannot open this method itself: read the raw entry after its local header.
     fp = zf.fp
     assert fp is not None
     fp.seek(info.header_offset)
     header = fp.read(30)
     if header[:4] != b"PK\x03\x04":
-        raise ValueError(f"{zf.filename}: bad zip entry {name}")
+        raise ValueError(f"{zf.filename}: bad zip entry {info.filename}")
     name_len, extra_len = struct.unpack("<HH", header[26:30])
     fp.seek(info.header_offset + 30 + name_len + extra_len)
-    raw = fp.read(info.compress_size)
-    return zstandard.ZstdDecompressor().decompressobj().decompress(raw)
+    return zstandard.ZstdDecompressor().stream_reader(_Stored(fp, info.compress_size),
+                                                      closefd=False)
+
+
+class _Stored:
+    """The next `size` bytes of a file, read from where it stands."""
+
+    def __init__(self, f: Any, size: int) -> None:
+        self.f = f
+        self.left = size
+
+    def read(self, n: int = -1) -> bytes:
+        n = self.left if n < 0 else min(n, self.left)
+        data = self.f.read(n)
+        self.left -= len(data)
+        return data
 
 
 def _zip_json(zf: zipfile.ZipFile, name: str) -> Any:
