@@ -7,9 +7,11 @@ found here and read through a link that carries the log's own extension.
 What vesk is handed is normalised so that one odd file or a newer framework
 cannot break a whole listing or log view:
 - only logs whose file name yields a log ID (an "_" before its last ".");
+- only regular files (after following links) are logs: a named pipe or a device
+  would block or never end a read;
 - an entry that cannot be listed (a name that is not UTF-8, a file gone between
-  the directory scan and its stat, a dangling link) is given as an `Unlisted`
-  naming it, so that vesk can say so and list the others;
+  the directory scan and its stat, a dangling link, anything but a regular file)
+  is given as an `Unlisted` naming it, so that vesk can say so and list the others;
 - only transcript events of the kinds vesk knows;
 - a tool choice that names a function is given as the word "any";
 - a stop reason outside the known words is given as "unknown";
@@ -21,6 +23,7 @@ from __future__ import annotations
 
 import os
 import re
+import stat
 import tempfile
 from dataclasses import dataclass, field
 from typing import Any
@@ -28,6 +31,7 @@ from typing import Any
 from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
 
 DELETED_SUFFIX = ".deleted"
+NOT_REGULAR = "it is not a regular file"
 
 EVENT_KINDS = frozenset({
     "sample_init", "sample_limit", "sandbox", "state", "store", "model", "tool",
@@ -96,12 +100,15 @@ def list_logs(log_dir: str, deleted: bool) -> list:
     soft-deleted ones when `deleted` is true."""
     if deleted:
         infos = _walk_logs(log_dir, DELETED_SUFFIX)
+    elif any(not isinstance(st, os.stat_result) for _, _, st in _log_files(log_dir, "")):
+        # The framework would fail on such an entry, or block reading it.
+        infos = _walk_logs(log_dir, "")
     else:
         try:
             infos = list_eval_logs(log_dir)
         except OSError:
-            # An entry went away between the framework's scan and its stat (or is a
-            # dangling link): walk the directory here, one entry at a time.
+            # An entry went away between the framework's scan and its stat: walk the
+            # directory here, one entry at a time.
             infos = _walk_logs(log_dir, "")
     out = []
     for i in infos:
@@ -113,7 +120,11 @@ def list_logs(log_dir: str, deleted: bool) -> list:
 
 
 def read_eval_log(name: str, header_only: bool = False) -> Any:
-    """One log (without its samples when `header_only`), normalised for vesk."""
+    """One log (without its samples when `header_only`), normalised for vesk. A log that is
+    not a regular file fails with ValueError "{path}: it is not a regular file"."""
+    path = _path(name)
+    if _stat(path) == NOT_REGULAR:
+        raise ValueError(f"{path}: {NOT_REGULAR}")
     if name.endswith(DELETED_SUFFIX):
         log = _read_deleted(name, header_only)
     else:
@@ -186,14 +197,23 @@ def _read_deleted(name: str, header_only: bool) -> Any:
     return log
 
 
-def _walk_logs(log_dir: str, suffix: str) -> list:
-    """The log files of a directory whose names end in `suffix` after a log's own
-    name (".deleted" for soft-deleted logs, "" for active ones), as the framework
-    lists them; an entry whose stat fails is an `Unlisted`."""
+def _stat(path: str) -> Any:
+    """The status of the file at `path` after following links, or why it is no log: the
+    error's text, or `NOT_REGULAR`."""
+    try:
+        st = os.stat(path)
+    except OSError as e:
+        return e.strerror or str(e)
+    return st if stat.S_ISREG(st.st_mode) else NOT_REGULAR
+
+
+def _log_files(log_dir: str, suffix: str) -> Any:
+    """(path, log's own name, `_stat` of the path) of each file of a directory (searched
+    recursively) whose name ends in `suffix` after a log's own name (".deleted" for
+    soft-deleted logs, "" for active ones)."""
     root = _path(log_dir)
     if not os.path.isdir(root):
-        return []
-    out = []
+        return
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames.sort()
         for fn in sorted(filenames):
@@ -201,20 +221,26 @@ def _walk_logs(log_dir: str, suffix: str) -> list:
             if not fn.endswith(suffix) or not _is_log_file(live) or (not suffix and fn.endswith(DELETED_SUFFIX)):
                 continue
             path = os.path.abspath(os.path.join(dirpath, fn))
-            name = "file://" + path
+            yield path, live, _stat(path)
+
+
+def _walk_logs(log_dir: str, suffix: str) -> list:
+    """The logs of `_log_files`, as the framework lists them; an entry that is no log is an
+    `Unlisted`."""
+    out = []
+    for path, live, st in _log_files(log_dir, suffix):
+        name = "file://" + path
+        if not isinstance(st, os.stat_result):
+            out.append(Unlisted(name, st))
+            continue
+        task, task_id = _task_from_name(live)
+        if task is None:
             try:
-                st = os.stat(path)
-            except OSError as e:
-                out.append(Unlisted(name, e.strerror or str(e)))
-                continue
-            task, task_id = _task_from_name(live)
-            if task is None:
-                try:
-                    header = _read_deleted(name, True) if suffix else _framework_read(path, header_only=True)
-                    task, task_id = header.eval.task, header.eval.task_id
-                except Exception:
-                    task, task_id = "", ""
-            out.append(LogInfo(name, st.st_size, st.st_mtime * 1000.0, task, task_id))
+                header = _read_deleted(name, True) if suffix else _framework_read(path, header_only=True)
+                task, task_id = header.eval.task, header.eval.task_id
+            except Exception:
+                task, task_id = "", ""
+        out.append(LogInfo(name, st.st_size, st.st_mtime * 1000.0, task, task_id))
     return out
 
 

@@ -1,7 +1,9 @@
 """Listing logs, soft-deleted logs, and what the companion filters out of a listing."""
 
 import os
+import re
 import shutil
+import signal
 
 import pytest
 
@@ -83,24 +85,56 @@ def test_read_eval_log_accepts_file_uris(logdir):
     assert log.location == uri and len(log.samples) == 1
 
 
-def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir):
+@pytest.fixture
+def deadline():
+    """Fails a test that blocks for 20 s (opening a named pipe, say) instead of hanging."""
+    def expire(*_):
+        raise TimeoutError("blocked for 20 s")
+    previous = signal.signal(signal.SIGALRM, expire)
+    signal.alarm(20)
+    yield
+    signal.alarm(0)
+    signal.signal(signal.SIGALRM, previous)
+
+
+def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir, deadline):
     from vesk_inspect.log import Unlisted
     bad = b"2024-01-01T00-00-00+00-00_popul\xff_abc123.json"
     shutil.copy(os.path.join(LIST_DIR, A), os.path.join(os.fsencode(str(logdir)), bad))
     (logdir / "2024-01-02T00-00-00+00-00_gone_abc456.eval").symlink_to(logdir / "missing.eval")
+    # Neither is a regular file: reading the pipe blocks, the device never ends (/dev/zero).
+    os.mkfifo(logdir / "2024-01-04T00-00-00+00-00_x.json")
+    (logdir / "2024-01-05T00-00-00+00-00_dev_x.eval").symlink_to("/dev/null")
     for deleted in (False, True):
         if deleted:
             for name in (A, B):
                 src = logdir / name if name == A else logdir / "nested" / name
                 os.rename(src, str(src) + ".deleted")
             (logdir / "2024-01-03T00-00-00+00-00_gone_abc789.eval.deleted").symlink_to(logdir / "missing")
+            os.mkfifo(logdir / "2024-01-06T00-00-00+00-00_x.json.deleted")
         infos = list_logs(str(logdir), deleted)
         unlisted = sorted((os.path.basename(i.name), i.reason) for i in infos if isinstance(i, Unlisted))
         listed = sorted(os.path.basename(i.name) for i in infos if not isinstance(i, Unlisted))
         if deleted:
             assert listed == [A + ".deleted", B + ".deleted"]
-            assert unlisted == [("2024-01-03T00-00-00+00-00_gone_abc789.eval.deleted", "No such file or directory")]
+            assert unlisted == [("2024-01-03T00-00-00+00-00_gone_abc789.eval.deleted", "No such file or directory"),
+                                ("2024-01-06T00-00-00+00-00_x.json.deleted", "it is not a regular file")]
         else:
             assert listed == [A, B]
             assert unlisted == [("2024-01-01T00-00-00+00-00_popul\\xff_abc123.json", "its name is not valid UTF-8"),
-                                ("2024-01-02T00-00-00+00-00_gone_abc456.eval", "No such file or directory")]
+                                ("2024-01-02T00-00-00+00-00_gone_abc456.eval", "No such file or directory"),
+                                ("2024-01-04T00-00-00+00-00_x.json", "it is not a regular file"),
+                                ("2024-01-05T00-00-00+00-00_dev_x.eval", "it is not a regular file")]
+
+
+@pytest.mark.parametrize("name", ["2024-01-04T00-00-00+00-00_x.json", "2024-01-04T00-00-00+00-00_x.json.deleted",
+                                  "2024-01-05T00-00-00+00-00_dev_x.eval"])
+def test_a_log_that_is_not_a_regular_file_is_refused_without_reading(tmp_path, deadline, name):
+    path = tmp_path / name
+    if "dev" in name:
+        path.symlink_to("/dev/null")
+    else:
+        os.mkfifo(path)
+    for header_only in (True, False):
+        with pytest.raises(ValueError, match="^" + re.escape(f"{path}: it is not a regular file") + "$"):
+            read_eval_log("file://" + str(path), header_only)
