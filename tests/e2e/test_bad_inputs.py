@@ -1,14 +1,15 @@
 """Inputs that once broke the binary: output that cannot be written, and log directories
-holding odd entries. Each runs the real binary in a temporary directory on copies of the
-shared fixture logs."""
+holding odd entries (names, links to nothing, pipes and devices). Each runs the real binary
+in a temporary directory on copies of the shared fixture logs."""
 
 import os
+import shlex
 import shutil
 import subprocess
 
 import pytest
 
-from conftest import VESK, fixture_copy, run_vesk, vesk_env
+from conftest import VESK, fixture_copy, run_vesk, vesk_env, vesk_has_review
 
 LOG = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json"
 
@@ -59,3 +60,22 @@ def test_odd_entries_are_skipped_or_listed_safely(project):
     for spec in ("abc123", "5EAmX6"):
         r = run_vesk(["log", "info", spec], project)
         assert r.returncode == 0, r.stderr
+
+
+def test_special_files_named_as_logs_are_skipped(project, term_factory):
+    logs = project / "logs"
+    # Reading the pipe blocks, reading the device never ends.
+    pipe, device = "2024-08-29T15-11-19+00-00_x.json", "2024-08-29T15-11-20+00-00_x.eval"
+    os.mkfifo(logs / pipe)
+    (logs / device).symlink_to("/dev/zero")
+    r = run_vesk(["list", "-a"], project, timeout=30)
+    assert r.returncode == 0, r.stderr
+    assert "5EAm…" in r.stdout
+    for name in (pipe, device):
+        assert f"Skipped log '{logs}/{name}': it is not a regular file" in r.stderr
+    assert run_vesk(["log", "info", "5EAmX6"], project, timeout=30).returncode == 0
+    if vesk_has_review():
+        t = term_factory(f"{shlex.quote(VESK)} review --log-dir {shlex.quote(str(logs))}")
+        t.wait_text("popularity")
+        t.keys("q")
+        assert t.wait_exit() == 0

@@ -1,15 +1,19 @@
 """The log screen of `vesk review` in a real terminal (tmux): every log of the shared fixtures,
 copied under the name the framework gives logs, opened from the logs table; samples, pages, a
-click on a section header, help, the debug console and back; and a log that cannot be read."""
+click on a section header, help, the debug console and back; and logs that cannot be read (cut
+short, or a sample that inflates past what a member may)."""
 
+import os
 import re
 import shlex
 import shutil
+import sys
 import time
+import zipfile
 
 import pytest
 
-from conftest import FIXTURES, VESK, vesk_has_review
+from conftest import FIXTURES, SOURCE, VESK, vesk_has_review
 
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
@@ -141,6 +145,29 @@ def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     t.wait_text("Help - Review")
     t.keys("q")
     wait_gone(t, "Help - Review")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    t.assert_clean_exit()
+
+
+def test_a_sample_inflating_past_1_gib_opens_the_error_page(term_factory, tmp_path):
+    # 2 MB on disk, 2 GiB of zeros inflated; the header reads, so the log is listed.
+    sys.path.insert(0, os.path.join(SOURCE, "tests", "python"))
+    from ziplog import write_archive
+
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    with zipfile.ZipFile(FIXTURES / "log/test_eval_log/log_read_sample.eval") as zf:
+        header = zf.read("header.json")
+    bomb = log_dir / "2025-07-05T09-59-48-04-00_popularity_Bomb1.eval"
+    write_archive(bomb, {"header.json": header}, zeros=("samples/1_epoch_1.json", 2 << 30, 2 << 30))
+
+    t = review(term_factory, log_dir)
+    t.wait_text("popularity")
+    t.keys("Enter")
+    screen = t.wait_text("Vesk - Error", timeout=120)
+    assert "sample member 'samples/1_epoch_1.json' inflates past 1 GiB" in screen.replace("\n", "")
     t.keys("q")
     t.wait_text("Vesk - Logs")
     t.keys("q")
