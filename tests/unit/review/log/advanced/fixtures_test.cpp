@@ -90,5 +90,24 @@ TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
   EXPECT_GE(pages, 20u);
 }
 
+// A current log keeps its model inputs once per sample; every model event still shows its own.
+TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
+  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  auto log = inspect::log::read_log(test_support::env("VESK_FIXTURES") + "/model_retry/retry-2-then-success.eval");
+  ASSERT_TRUE(log.ok()) << chain(log.error());
+  view::AdvancedView page;
+  page.set_log_sample(*log, 0);
+  const std::string text = testing::render_expanded(page, 100);
+  std::size_t events = 0;
+  for (auto at = text.find("event_name model"); at != std::string::npos; at = text.find("event_name model", at + 1)) {
+    const auto input = text.find("▼ Input", at);
+    const auto output = text.find("▼ Output", input);
+    ASSERT_NE(output, std::string::npos);
+    EXPECT_NE(text.substr(input, output - input).find("hello"), std::string::npos) << text.substr(at, output - at);
+    ++events;
+  }
+  EXPECT_EQ(events, 3u);
+}
+
 }  // namespace
 }  // namespace vesk::review::screens::log::advanced
