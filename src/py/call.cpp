@@ -3,6 +3,7 @@
 
 #include "py/call.hpp"
 
+#include <atomic>
 #include <csignal>
 
 #include "logger/log.hpp"
@@ -13,6 +14,7 @@ constexpr std::string_view log_target = "vesk::py";
 
 namespace {
 thread_local int t_interrupt_depth = 0;
+std::atomic<int> g_kept_by_process{0};
 }  // namespace
 
 Result<Object> str(std::string_view text) {
@@ -117,7 +119,7 @@ Result<Object> py_call(std::string_view module, std::string_view function, const
 }
 
 InterruptScope::InterruptScope() {
-  if (t_interrupt_depth++ > 0) return;
+  if (t_interrupt_depth++ > 0 || g_kept_by_process.load() > 0) return;
   using SigAction = struct sigaction;
   auto* old = new SigAction();
   if (sigaction(SIGINT, nullptr, old) != 0) {
@@ -172,5 +174,9 @@ InterruptScope::~InterruptScope() {
   delete old;
   PyErr_Restore(saved_type, saved_value, saved_tb);
 }
+
+InterruptsKeptByProcess::InterruptsKeptByProcess() { ++g_kept_by_process; }
+
+InterruptsKeptByProcess::~InterruptsKeptByProcess() { --g_kept_by_process; }
 
 }  // namespace vesk::py

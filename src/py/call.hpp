@@ -62,7 +62,8 @@ Result<std::vector<Object>> arguments(const T&... values) {
 Result<Object> import(std::string_view module);
 
 // Calls `callable` with positional arguments only. While the call runs, Ctrl-C raises
-// KeyboardInterrupt inside Python instead of ending the process (see InterruptScope).
+// KeyboardInterrupt inside Python instead of ending the process (see InterruptScope), unless
+// the process keeps it (see InterruptsKeptByProcess).
 Result<Object> call(PyObject* callable, std::vector<Object> args);
 
 // Imports `module`, gets its attribute `function` and calls it with `args` (positional only).
@@ -89,6 +90,17 @@ class InterruptScope {
   bool active_ = false;
   Object previous_handler_;
   void* previous_action_ = nullptr;  // struct sigaction*
+};
+
+// While one lives (on any thread), calls leave SIGINT to the process's own disposition instead
+// of routing it into Python: for a program that ends at once on Ctrl-C, where a
+// KeyboardInterrupt would be taken for a failure of the call. Needs no lock.
+class InterruptsKeptByProcess {
+ public:
+  InterruptsKeptByProcess();
+  ~InterruptsKeptByProcess();
+  InterruptsKeptByProcess(const InterruptsKeptByProcess&) = delete;
+  InterruptsKeptByProcess& operator=(const InterruptsKeptByProcess&) = delete;
 };
 
 }  // namespace vesk::py

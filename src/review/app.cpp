@@ -6,6 +6,7 @@
 
 #include "debug/debug.hpp"
 #include "logger/logger.hpp"
+#include "py/call.hpp"
 #include "review/screens/logs/screen.hpp"
 #include "review/theme.hpp"
 #include "tuifw/runner.hpp"
@@ -34,6 +35,8 @@ error::Status run_with(const std::function<tuifw::BoxedView()>& build) {
   try {
     logger::use_tui();
     {
+      // From here on a signal ends the process at once, Ctrl-C while the logs are read as well.
+      py::InterruptsKeptByProcess interrupts;
       tuifw::Runner runner;
       runner.root().set_theme(theme::theme());
       runner.root().add_fullscreen_layer(build());

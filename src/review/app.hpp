@@ -23,7 +23,9 @@ namespace vesk::review::app {
 
 // Runs the interface on the calling thread until the user quits. A fatal error inside (or a
 // terminal that cannot be taken over) restores the terminal, writes "PANIC! " and its text to
-// standard error and fails silently (`Failed`).
+// standard error and fails silently (`Failed`). SIGHUP, SIGTERM and SIGINT (Ctrl-C before the
+// interface has the terminal) end the process at once with status 128 + the signal's number,
+// the terminal given back first, also while the logs or a log are being read.
 error::Status run(const std::string& log_dir, bool dev);
 
 // `run` with the root view built by `build` (tests drive the shell with views of their own).

@@ -10,8 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <exception>
 #include <cstring>
+#include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "tuifw/text.hpp"
@@ -20,33 +21,58 @@ namespace vesk::tuifw {
 
 namespace {
 
-// Self-pipe written by signal handlers and by the callback channel's waker.
+// Self-pipe written by the resize handler and by the callback channel's waker.
 int g_wake_write = -1;
 volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_terminate = 0;
 
-// The terminal being driven, for the terminate handler: an exception that escapes a thread
-// (or a noexcept function) ends the process without unwinding, so the terminal is put back
-// here before the process aborts.
+// The terminal being driven and its modes before, for the handlers that end the process
+// without unwinding: an exception that escapes a thread (or a noexcept function), and a
+// signal that ends the process.
 std::atomic<int> g_active_fd{-1};
 termios g_active_saved{};
 std::terminate_handler g_previous_terminate = nullptr;
 
 constexpr std::string_view kLeaveSequence = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?1049l";
+constexpr int kEndSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+bool write_all(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t n = ::write(fd, s.data(), s.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    s.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Leaves the alternate screen (mouse reports off, cursor shown) and puts the modes back.
+// Async-signal-safe; harmless when repeated.
+void leave(int fd, const termios& saved) {
+  write_all(fd, kLeaveSequence);
+  tcsetattr(fd, TCSAFLUSH, &saved);
+}
+
+// `leave` on the terminal being driven, if there is one. Async-signal-safe.
+void leave_active() {
+  int fd = g_active_fd.exchange(-1);
+  if (fd >= 0) leave(fd, g_active_saved);
+}
 
 void on_terminate() {
-  int fd = g_active_fd.exchange(-1);
-  if (fd >= 0) {
-    (void)!::write(fd, kLeaveSequence.data(), kLeaveSequence.size());
-    tcsetattr(fd, TCSAFLUSH, &g_active_saved);
-  }
+  leave_active();
   if (g_previous_terminate) g_previous_terminate();
   std::abort();
 }
 
-void on_signal(int sig) {
-  if (sig == SIGWINCH) g_resized = 1;
-  else g_terminate = 1;
+void on_end_signal(int sig) {
+  leave_active();
+  _exit(128 + sig);
+}
+
+void on_resize(int) {
+  g_resized = 1;
   int saved = errno;
   if (g_wake_write >= 0) {
     char c = 's';
@@ -73,18 +99,6 @@ void sgr(std::string& out, const CellStyle& s) {
   sgr_color(out, s.front, false);
   sgr_color(out, s.back, true);
   out += "m";
-}
-
-bool write_all(int fd, std::string_view s) {
-  while (!s.empty()) {
-    ssize_t n = ::write(fd, s.data(), s.size());
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    s.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -126,7 +140,17 @@ std::string render_diff(const Grid* shown, const Grid& next, bool full) {
 
 class Terminal {
  public:
-  ~Terminal() { stop(); }
+  Terminal() {
+    struct sigaction sa {};
+    sa.sa_handler = on_end_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &sa, &old_end_[i]);
+  }
+  ~Terminal() {
+    stop();
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_end_[i], nullptr);
+  }
 
   void start(CallbackQueue& queue) {
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -144,15 +168,11 @@ class Terminal {
     }
     g_wake_write = wake_[1];
     g_resized = 0;
-    g_terminate = 0;
     struct sigaction sa {};
-    sa.sa_handler = on_signal;
+    sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, &old_winch_);
-    sigaction(SIGTERM, &sa, &old_term_);
-    sigaction(SIGHUP, &sa, &old_hup_);
-    sigaction(SIGINT, &sa, &old_int_);
-    signals_set_ = true;
+    resize_set_ = true;
     int wfd = wake_[1];
     queue.set_waker([wfd] {
       char c = 'w';
@@ -160,14 +180,15 @@ class Terminal {
     });
     queue_ = &queue;
 
+    // Known to the handlers before the terminal is changed at all.
+    g_active_saved = saved_;
+    g_active_fd = fd_;
     termios raw = saved_;
     cfmakeraw(&raw);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(fd_, TCSAFLUSH, &raw);
     started_ = true;
-    g_active_saved = saved_;
-    g_active_fd = fd_;
     if (!terminate_set_) {
       g_previous_terminate = std::set_terminate(on_terminate);
       terminate_set_ = true;
@@ -178,9 +199,9 @@ class Terminal {
 
   void stop() {
     if (started_) {
+      // Given back before the handlers forget it: a signal in between gives it back twice.
+      leave(fd_, saved_);
       g_active_fd = -1;
-      write_all(fd_, kLeaveSequence);
-      tcsetattr(fd_, TCSAFLUSH, &saved_);
       started_ = false;
     }
     if (terminate_set_) {
@@ -191,12 +212,9 @@ class Terminal {
       queue_->set_waker(nullptr);
       queue_ = nullptr;
     }
-    if (signals_set_) {
+    if (resize_set_) {
       sigaction(SIGWINCH, &old_winch_, nullptr);
-      sigaction(SIGTERM, &old_term_, nullptr);
-      sigaction(SIGHUP, &old_hup_, nullptr);
-      sigaction(SIGINT, &old_int_, nullptr);
-      signals_set_ = false;
+      resize_set_ = false;
       g_wake_write = -1;
     }
     for (int& f : wake_) {
@@ -254,17 +272,18 @@ class Terminal {
     return events;
   }
 
-  bool should_stop() const { return g_terminate != 0 || hung_up_; }
+  bool should_stop() const { return hung_up_; }
 
  private:
   int fd_ = -1;
   int wake_[2] = {-1, -1};
   termios saved_{};
   bool started_ = false;
-  bool signals_set_ = false;
+  bool resize_set_ = false;
   bool terminate_set_ = false;
   bool hung_up_ = false;
-  struct sigaction old_winch_ {}, old_term_ {}, old_hup_ {}, old_int_ {};
+  struct sigaction old_winch_ {};
+  struct sigaction old_end_[std::size(kEndSignals)] {};
   CallbackQueue* queue_ = nullptr;
   InputDecoder decoder_;
   Grid shown_;

@@ -2,6 +2,10 @@
 // and gives it back when the loop ends, when the runner is dropped, and when an exception
 // passes through it.
 //
+// From its construction until it is dropped, SIGHUP, SIGTERM and SIGINT end the process at
+// once with status 128 + the signal's number, the terminal first given back if the runner
+// holds it: whatever the interface thread is busy with is not waited for.
+//
 // The terminal is driven with plain escape sequences (alternate screen, SGR mouse reports,
 // raw mode) and redrawn by diffing the cell grid against what it shows.
 #pragma once

@@ -197,19 +197,29 @@ TEST_F(CallTest, PyCallForms) {
   }
 }
 
-TEST_F(CallTest, CtrlCDuringACallRaisesKeyboardInterruptInPython) {
+TEST_F(CallTest, CtrlCDuringACallRaisesKeyboardInterruptInPythonUnlessTheProcessKeepsIt) {
   static volatile std::sig_atomic_t caught = 0;
   struct sigaction ours {};
   ours.sa_handler = [](int) { caught = 1; };
   struct sigaction saved {};
   ASSERT_EQ(sigaction(SIGINT, &ours, &saved), 0);
 
-  auto r = call_function(kModule, "interrupt_me", {});
-  ASSERT_FALSE(r.ok()) << object_text(r->get());
-  EXPECT_EQ(chain(r.error()), "KeyboardInterrupt: ");
-  EXPECT_EQ(caught, 0);
+  struct Row {
+    bool kept;
+    const char* expected;
+    int caught;
+  };
+  for (const Row& row : {Row{false, "KeyboardInterrupt: ", 0}, Row{true, "ok not interrupted", 1}}) {
+    caught = 0;
+    std::optional<InterruptsKeptByProcess> kept;
+    if (row.kept) kept.emplace();
+    auto r = call_function(kModule, "interrupt_me", {});
+    EXPECT_EQ(r.ok() ? "ok " + object_text(r->get()) : chain(r.error()), row.expected) << row.kept;
+    EXPECT_EQ(caught, row.caught) << row.kept;
+  }
 
   // The process's own handler is back once the call is over.
+  caught = 0;
   struct sigaction now {};
   ASSERT_EQ(sigaction(SIGINT, nullptr, &now), 0);
   EXPECT_EQ(now.sa_handler, ours.sa_handler);
