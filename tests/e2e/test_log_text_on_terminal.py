@@ -94,4 +94,5 @@ def test_crafted_text_is_shown_never_sent(tmp_path, name, command):
     if command == "list" and name == "file name, unreadable":
         assert "Error reading crafted1␛]0;PWNED␇" in err
     if command == "info ambiguous" and name == "file name":
-        assert "More than one log matches 'crafted': crafted1␛]0;PWNED␇, crafted2␛]0;PWNED␇" in err
+        # Wrapped as shown: the pictures take their columns.
+        assert "More than one log matches 'crafted': crafted1␛]0;PWNED␇,\ncrafted2␛]0;PWNED␇\n" in err
