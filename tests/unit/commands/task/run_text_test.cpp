@@ -121,12 +121,10 @@ TEST_F(RunText, ControlsInResultsAreShown) {
   m::ContentToolUse tool{};
   tool.tool_type = "web\x1b[2J";
   tool.id = "t\u009b1";
-  tool.name = "n";
-  tool.arguments = "{}";
   tool.result = "r\x07";
   EXPECT_EQ(to_dialog_info(output_of({std::string("hi\x1b]0;PWNED\x07")})), "hi␛]0;PWNED␇");
   EXPECT_EQ(to_dialog_info(tool),
-            "Tool use\ntool_type: web␛[2J\nid: t\\u{9b}1\nname: n\narguments: {}\nresult: r␇");
+            "Tool use\ntool_type: web␛[2J\nid: t\\u{9b}1\nname: \narguments: \nresult: r␇");
   EXPECT_EQ(to_dialog_info(score(Scalar(std::string("\x1b[8m")), "why\u009d")), "␛[8m\nwhy\\u{9d}");
 }
 
