@@ -12,6 +12,7 @@
 #include "error/error.hpp"
 #include "logger/logger.hpp"
 #include "profile/profile.hpp"
+#include "term/safe.hpp"
 #include "theme/theme.hpp"
 #include "util/util.hpp"
 
@@ -63,13 +64,13 @@ error::Status stdout_written() {
   return Error::from_errno(errno ? errno : EIO);
 }
 
-// The exit status of a run; its error's text goes to standard error as it is: no prefix and
-// no line end added.
+// The exit status of a run; its error's text goes to standard error shown safely (it may
+// quote a value read from a log), with no prefix and no line end added.
 int finish(error::Status result) {
   if (result.ok()) result = stdout_written();
   else std::fflush(stdout);
   if (result.ok()) return 0;
-  std::string text = result.error().display();
+  const std::string text = term::shown_safely(result.error().display());
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
   return 1;

@@ -25,7 +25,7 @@ enum class Level { Error = 1, Warn = 2, Info = 3, Debug = 4, Trace = 5 };
 bool level_enabled(Level level);
 // Whether the sink accepts a record of this level and target.
 bool enabled(Level level, std::string_view target);
-// Hands one record to the sink.
+// Hands one record to the sink, its message shown safely (term::shown_safely).
 void write(Level level, std::string_view target, std::string_view message);
 
 }  // namespace vesk::logger

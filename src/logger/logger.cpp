@@ -13,6 +13,7 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "term/safe.hpp"
 #include "term/style.hpp"
 #include "tuifw/log_buffer.hpp"
 
@@ -217,8 +218,10 @@ bool enabled(Level level, std::string_view target) {
   return g_sink->filter.enabled(level, target);
 }
 
-void write(Level level, std::string_view target, std::string_view message) {
+void write(Level level, std::string_view target, std::string_view raw_message) {
   if (!g_sink || !level_enabled(level)) return;
+  // A message may carry a file name or a value read from a log.
+  const std::string message = term::shown_safely(raw_message);
   std::lock_guard lock(mode_mutex());
   if (g_mode == Mode::Tui) {
     if (!ui_accepts(*g_sink, level, target)) return;

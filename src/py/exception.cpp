@@ -4,8 +4,10 @@
 #include "py/exception.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "py/convert.hpp"
+#include "term/safe.hpp"
 
 namespace vesk::py {
 namespace {
@@ -85,6 +87,42 @@ namespace {
 [[maybe_unused]] const bool printer_installed = (error::set_py_exception_printer(&print_exception), true);
 }  // namespace
 
+namespace {
+
+// The interpreter's own display of the exception (its traceback and causes), written into a
+// text instead of sys.stderr; none when it cannot be caught (lock held, no exception pending).
+std::optional<std::string> captured_display(PyObject* value) {
+  Object io = Object::steal(PyImport_ImportModule("io"));
+  Object buffer = io ? Object::steal(PyObject_CallMethod(io.get(), "StringIO", nullptr)) : Object();
+  if (!buffer) return std::nullopt;
+  Object saved = Object::borrow(PySys_GetObject("stderr"));
+  if (PySys_SetObject("stderr", buffer.get()) != 0) return std::nullopt;
+  PyObject* tb = PyException_GetTraceback(value);
+  PyErr_Display(reinterpret_cast<PyObject*>(Py_TYPE(value)), value, tb);
+  Py_XDECREF(tb);
+  PyErr_Clear();
+  PySys_SetObject("stderr", saved.get());  // none: the name is removed again
+  Object text = Object::steal(PyObject_CallMethod(buffer.get(), "getvalue", nullptr));
+  if (!text || !PyUnicode_Check(text.get())) return std::nullopt;
+  return str_text_lossy(text.get());
+}
+
+// Writes `text` to the interpreter's standard error, else to the process's (lock held).
+void write_stderr(const std::string& text) {
+  PyObject* file = PySys_GetObject("stderr");
+  Object str = Object::steal(PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+  if (file && file != Py_None && str && PyFile_WriteObject(str.get(), file, Py_PRINT_RAW) == 0) {
+    Object flushed = Object::steal(PyObject_CallMethod(file, "flush", nullptr));
+    PyErr_Clear();
+    return;
+  }
+  PyErr_Clear();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
 void print_exception(const PyException& exception) {
   if (!exception.value()) return;
   LockScope scope;
@@ -94,9 +132,13 @@ void print_exception(const PyException& exception) {
   PyObject *saved_type, *saved_value, *saved_tb;
   PyErr_Fetch(&saved_type, &saved_value, &saved_tb);
   PyObject* value = exception.value();
-  PyObject* tb = PyException_GetTraceback(value);
-  PyErr_Display(reinterpret_cast<PyObject*>(Py_TYPE(value)), value, tb);
-  Py_XDECREF(tb);
+  std::optional<std::string> text = captured_display(value);
+  if (!text) {
+    PyErr_Clear();
+    text = instance_text(value) + "\n";
+  }
+  // The exception's message may quote a value read from a log.
+  write_stderr(term::shown_safely(*text));
   PyErr_Restore(saved_type, saved_value, saved_tb);
 }
 

@@ -50,7 +50,8 @@ Error with_cause(Error outer, const Error& cause);
 const PyException* as_exception(const Error& error);
 
 // Prints the exception, its traceback and its cause chain as the interpreter's own error display
-// does, to the interpreter's standard error, taking the lock. Prints nothing the second time.
+// does, shown safely (term::shown_safely), to the interpreter's standard error, taking the lock.
+// Prints nothing the second time.
 void print_exception(const PyException& exception);
 
 // "{qualified type name}: {str(exception)}", or "{name}: <exception str() failed>".

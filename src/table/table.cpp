@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "term/safe.hpp"
 #include "tuifw/measure.hpp"
 #include "text/wrap.hpp"
 #include "util/util.hpp"
@@ -9,28 +10,6 @@
 namespace vesk::table {
 
 namespace {
-
-bool is_control(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
-
-// A cell's text with its control characters shown as their pictures (ESC as "␛"), so that a
-// value read from a log can never act on the terminal. Line feeds and tabs stay.
-std::string shown_safely(std::string cell) {
-  if (std::none_of(cell.begin(), cell.end(), [](char c) { return is_control(static_cast<unsigned char>(c)); }))
-    return cell;
-  std::string out;
-  out.reserve(cell.size() + 8);
-  for (char ch : cell) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!is_control(c)) {
-      out += ch;
-      continue;
-    }
-    // U+2400 + c for the C0 controls, U+2421 for DEL: E2 90 (80 + c) / E2 90 A1 in UTF-8.
-    out += "\xE2\x90";
-    out += static_cast<char>(c == 0x7f ? 0xA1 : 0x80 + c);
-  }
-  return out;
-}
 
 std::size_t text_width(std::string_view text) {
   std::size_t w = 0;
@@ -78,7 +57,8 @@ Table Table::label_value() {
 }
 
 void Table::add_row(std::vector<std::string> cells) {
-  for (auto& cell : cells) cell = shown_safely(std::move(cell));
+  // A value read from a log can never act on the terminal.
+  for (auto& cell : cells) cell = term::shown_safely(cell);
   rows_.push_back(std::move(cells));
   widths_.reset();
 }

@@ -59,6 +59,7 @@ class Table {
   static Table label_value();
 
   // A row of cells; a cell may hold line breaks. Short rows are filled with empty cells.
+  // Controls in a cell are shown, not sent (term::shown_safely).
   void add_row(std::vector<std::string> cells);
 
   Border border = Border::rounded();

@@ -10,6 +10,7 @@
 #include "inspect/log/eval_log.hpp"
 #include "py/object.hpp"
 #include "table/table.hpp"
+#include "term/safe.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
 #include "util/util.hpp"
@@ -36,7 +37,9 @@ error::Status main(Args args) {
     std::sort(ids.begin(), ids.end());
     std::string text = "More than one log matches '" + args.id + "': ";
     for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? ", " : "") + ids[i];
-    text = util::wrap_map(text, term::prompt_width(), [](std::string_view line) { return std::string(line); });
+    // Shown safely before wrapping, so that the lines are measured as they will show.
+    text = util::wrap_map(term::shown_safely(text), term::prompt_width(),
+                          [](std::string_view line) { return std::string(line); });
     return Error::general(text + "\n\nUse the full log ID instead.");
   }
   const auto& listed = *matches.front();

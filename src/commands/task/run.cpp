@@ -18,6 +18,7 @@
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
 #include "py/py.hpp"
+#include "term/safe.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
 #include "util/util.hpp"
@@ -193,8 +194,9 @@ Error rewrite_run_error(Error error) {
 
 namespace {
 
+// `text` (a model's answer, a log's error message) shown safely, wrapped, each line painted.
 std::string paint_lines(std::string_view text, std::size_t width, const term::Style& style) {
-  return util::wrap_map(text, width, [&](std::string_view line) { return style.paint(line); });
+  return util::wrap_map(term::shown_safely(text), width, [&](std::string_view line) { return style.paint(line); });
 }
 
 term::Style dim_italic() {
@@ -211,7 +213,7 @@ class Block {
     text_ += '\n';
     text_ += key;
     text_ += ": ";
-    text_ += value;
+    text_ += term::shown_safely(value);
     return *this;
   }
   const std::string& str() const { return text_; }
@@ -244,7 +246,7 @@ std::string to_dialog_info(const inspect::scorer::Score& score) {
   std::string out;
   if (value == "C") out = term::fg(term::Color::Cyan).paint("Correct");
   else if (value == "I") out = term::fg(term::Color::Red).paint("Incorrect");
-  else out = term::dim(value);
+  else out = term::dim(term::shown_safely(value));
   if (score.explanation) {
     out += '\n';
     out += paint_lines(*score.explanation, term::prompt_width(), dim_italic());

@@ -34,14 +34,15 @@ TEST(Table, WithoutHeaderRuleAndMultiLineCells) {
 
 TEST(Table, ControlCharactersShownAsPictures) {
   // A log named with ESC or other control bytes must not send them to the terminal.
-  Table t({{"Task"}, {"popul\x1b"}, {"a\x07" "b\x7f"}});
+  Table t({{"Task"}, {"popul\x1b"}, {"a\x07" "b\x7f"}, {"c\u009b2J"}});
   EXPECT_EQ(t.render(80),
-            "╭────────╮\n"
-            "│ Task   │\n"
-            "├────────┤\n"
-            "│ popul␛ │\n"
-            "│ a␇b␡   │\n"
-            "╰────────╯");
+            "╭───────────╮\n"
+            "│ Task      │\n"
+            "├───────────┤\n"
+            "│ popul␛    │\n"
+            "│ a␇b␡      │\n"
+            "│ c\\u{9b}2J │\n"
+            "╰───────────╯");
 }
 
 struct FitCase {

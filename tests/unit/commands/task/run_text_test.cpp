@@ -116,6 +116,18 @@ TEST_F(RunText, ModelOutput) {
   EXPECT_EQ(to_dialog_info(output_of({std::string()})), "\x1b[33m\x1b[39m");
 }
 
+// What a model answered or a scorer wrote is shown, never sent to the terminal.
+TEST_F(RunText, ControlsInResultsAreShown) {
+  m::ContentToolUse tool{};
+  tool.tool_type = "web\x1b[2J";
+  tool.id = "t\u009b1";
+  tool.result = "r\x07";
+  EXPECT_EQ(to_dialog_info(output_of({std::string("hi\x1b]0;PWNED\x07")})), "hi␛]0;PWNED␇");
+  EXPECT_EQ(to_dialog_info(tool),
+            "Tool use\ntool_type: web␛[2J\nid: t\\u{9b}1\nname: \narguments: \nresult: r␇");
+  EXPECT_EQ(to_dialog_info(score(Scalar(std::string("\x1b[8m")), "why\u009d")), "␛[8m\nwhy\\u{9d}");
+}
+
 TEST(RunDialogText, InputPlaceholder) {
   auto doc = [](std::vector<py::DocstringParam> params) {
     py::Docstring d{};
