@@ -150,6 +150,9 @@ class Tmux:
     def keys(self, *keys):
         self.tmux("send-keys", *keys)
 
+    def resize(self, cols, rows):
+        self.tmux("resize-window", "-x", str(cols), "-y", str(rows))
+
     def wait_for(self, predicate, what, timeout=15):
         deadline = time.time() + timeout
         while time.time() < deadline:

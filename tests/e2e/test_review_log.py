@@ -145,3 +145,40 @@ def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     t.wait_text("Vesk - Logs")
     t.keys("q")
     t.assert_clean_exit()
+
+
+def row_of(screen, text):
+    return next((y for y, line in enumerate(screen.splitlines()) if text in line), None)
+
+
+def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory, tmp_path):
+    # The location row ("location " and the location) is 118 columns wide: it fits at 120 inside
+    # the page's margins and wraps at 80.
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    stem = 118 - len("location file://") - len(str(log_dir)) - len("/") - len(".eval")
+    assert stem > len("p_popularity_")
+    name = "p_popularity_".ljust(stem, "p") + ".eval"
+    shutil.copyfile(FIXTURES / "log/test_eval_log/log_streaming.eval", log_dir / name)
+    t = review(term_factory, log_dir)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    t.wait_text("Vesk - Review sample")
+    t.keys("2")
+    first = t.wait_text("Vesk - Advanced view")
+    assert " version 2" in first
+    assert row_of(first, ".eval") == row_of(first, " location ")
+    t.resize(80, 40)
+    t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= 80 and row_of(s, ".eval") != row_of(s, " location "),
+               "the location wrapped")
+    t.resize(120, 40)
+    t.wait_for(lambda s: s == first, "the first frame again")
+    t.keys("1")
+    t.wait_text("Vesk - Review sample")
+    t.keys("2")
+    t.wait_for(lambda s: s == first, "the first frame after the pages were switched")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    t.assert_clean_exit()
+
