@@ -182,3 +182,38 @@ def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory,
     t.keys("q")
     t.assert_clean_exit()
 
+
+def open_streaming_log(term_factory, tmp_path):
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    copy_as_framework_names("log/test_eval_log/log_streaming.eval", log_dir)
+    t = review(term_factory, log_dir)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    t.wait_text("Vesk - Review sample")
+    return t
+
+
+def close_log_and_quit(t):
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    t.assert_clean_exit()
+
+
+def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory, tmp_path):
+    t = open_streaming_log(term_factory, tmp_path)
+
+    # 24 rows: the sections no longer fit, and the wheel over the focused Input panel, over its
+    # title or over another panel scrolls three rows.
+    t.resize(120, 24)
+    screen = t.wait_for(lambda s: "▒" in s and row_of(s, "▼ Output") is not None, "a scrollbar")
+    output = row_of(screen, "▼ Output")
+    t.wheel(False, "Is the following statement")
+    t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows down")
+    t.wheel(False, "▼ Input" if "▼ Input" in t.screen() else "▼ Output")
+    t.wait_for(lambda s: row_of(s, "▼ Output") in (None, output - 6), "three more rows down")
+    t.wheel(True, "▼ Score")
+    t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows up")
+    close_log_and_quit(t)
+

@@ -139,6 +139,7 @@ EventResult LinearLayout::on_event(const Event& event) {
             } else {
               grab = r->and_then(EventResult::consumed());
             }
+            grab = EventResult::of_focus_grab(event, grab);
           }
           break;
         }
@@ -147,7 +148,8 @@ EventResult LinearLayout::on_event(const Event& event) {
     }
   }
   auto res = children_[focus_].view->on_event(event.relativized(make(position_of(focus_), 0)));
-  if (res.is_consumed()) return grab.and_then(res);
+  grab = grab.and_then(res);  // also the callbacks of a grab further down, when not consumed
+  if (res.is_consumed()) return grab;
   bool vertical = orientation_ == Orientation::Vertical;
   FocusResult moved;
   if (event.is_key(Key::Tab)) {
