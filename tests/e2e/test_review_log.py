@@ -217,3 +217,15 @@ def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory,
     t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows up")
     close_log_and_quit(t)
 
+
+def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
+    # The task keeps its name, a blank stands before the model, and the accuracy row stays.
+    t = open_streaming_log(term_factory, tmp_path)
+    for cols in (76, 40):
+        t.resize(cols, 24)
+        screen = t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= cols and "Acc 0.75" in s,
+                            f"the accuracy at {cols} columns")
+        assert "Task popularity" in screen
+        assert " azureai/Meta-" in screen
+        assert "Sample 1" in screen
+    close_log_and_quit(t)

@@ -181,6 +181,28 @@ TEST(SampleView, TheWheelScrollsThreeRowsWhereverThePointerIs) {
   EXPECT_EQ(p.view->body().panel(), body::BodyPanel::Output);
 }
 
+TEST(SampleView, HeaderRowsStayAtNarrowWidthsAndWithLongModels) {
+  auto log = log_of(std::vector{sample(1, Scores{{"m", score("I")}})});
+  log.eval.task_attribs["description"] = py::Any{py::Any::Str{"Guess how popular"}};
+  inspect::log::EvalScore scored{};
+  scored.metrics["accuracy"] = inspect::log::EvalMetric{"accuracy", inspect::log::MetricVal(0.75), {}, {}};
+  log.results = inspect::log::EvalResults{1, 1, {scored}, {}};
+  const struct {
+    std::size_t width;
+    std::string model;
+  } cases[] = {{76, "azureai/Meta-Llama-3-1-405B-Instruct-jqf"}, {80, "openai/" + std::string(53, 'm')},
+               {40, "ollama/gemma3"}};
+  for (const auto& c : cases) {
+    log.eval.model = c.model;
+    Page p({c.width, 24});
+    const std::string screen = p.show(log, 0);
+    for (const std::string part : {" Task popularity", " Guess how popular", "Acc 0.75", " Sample 1 ", "Incorrect",
+                                   "▼ Input"})
+      EXPECT_NE(screen.find(part), std::string::npos) << part << " at " << c.width << ":\n" << screen;
+    EXPECT_NE(screen.find(" " + c.model.substr(0, 7)), std::string::npos) << screen;
+  }
+}
+
 TEST(SampleView, Clear) {
   Page p;
   p.show(log_of(std::vector{sample(1)}), 0);
