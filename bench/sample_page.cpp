@@ -1,6 +1,6 @@
 // The sample page of the log screen: building it for the largest sample of the shared fixture
-// logs, and building and drawing it (200 x 60) for a sample whose input and output each hold
-// 1 MB of text.
+// logs, building and drawing it (200 x 60) for a sample whose input and output each hold 1 MB of
+// text, and its first frame for a task name without a blank.
 //
 // Run from the project's root:
 //   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/sample_page
@@ -160,6 +160,27 @@ void BM_NextFrameMegabyteSample(benchmark::State& state) {
   for (auto _ : state) h.render();
 }
 BENCHMARK(BM_NextFrameMegabyteSample)->Unit(benchmark::kMillisecond);
+
+// The first frame of a page (80 x 24) whose task name is one run of `range(0)` characters without
+// a blank: the log header measures it once per width it is asked at.
+void BM_FirstFrameLongTaskName(benchmark::State& state) {
+  inspect::log::EvalLog log{};
+  log.status = inspect::log::EvalStatus::Success;
+  log.eval.task = std::string(static_cast<std::size_t>(state.range(0)), 't');
+  log.eval.model = "mockllm/model";
+  log.samples = std::vector<inspect::log::EvalSample>(1);
+  tuifw::Harness h({80, 24});
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)h.root().pop_layer();
+    auto v = std::make_unique<SampleView>();
+    v->set_log_sample(log, 0, true);
+    h.root().add_fullscreen_layer(std::move(v));
+    state.ResumeTiming();
+    h.render();
+  }
+}
+BENCHMARK(BM_FirstFrameLongTaskName)->Arg(3'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

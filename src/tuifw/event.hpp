@@ -114,6 +114,13 @@ class EventResult {
   // Consumed when either is; when both carry callbacks, this one's runs first.
   EventResult and_then(EventResult other) const;
 
+  // What moving the focus by `event` (a focus grab) answers, given the answer `r` of the view
+  // that took the focus: `r` for a press; for a wheel turn only its callback, not consumed, so
+  // that the turn still scrolls the view around.
+  static EventResult of_focus_grab(const Event& event, EventResult r) {
+    return event.is_mouse(MouseKind::Press) ? r : EventResult(false, std::move(r.callback_));
+  }
+
   // Runs the callback, if any.
   void process(Root& root) const {
     if (callback_) (*callback_)(root);

@@ -150,6 +150,19 @@ class Tmux:
     def keys(self, *keys):
         self.tmux("send-keys", *keys)
 
+    def wheel(self, up, text):
+        """A turn of the mouse wheel (SGR button 64 up, 65 down) over the first cell of `text`."""
+        for y, line in enumerate(self.screen().splitlines()):
+            x = line.find(text)
+            if x >= 0:
+                seq = f"\x1b[<{64 if up else 65};{x + 1};{y + 1}M".encode()
+                self.keys("-H", *(f"{b:02x}" for b in seq))
+                return
+        pytest.fail(f"{text!r} is not on the screen:\n{self.screen()}")
+
+    def resize(self, cols, rows):
+        self.tmux("resize-window", "-x", str(cols), "-y", str(rows))
+
     def wait_for(self, predicate, what, timeout=15):
         deadline = time.time() + timeout
         while time.time() < deadline:

@@ -73,3 +73,25 @@ def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
     t.wait_for(lambda s: "Debug console" not in s and "Child" in s, "the dev screen again")
     t.keys("q")  # q quits from the dev screen
     t.assert_clean_exit()
+
+
+def test_the_wheel_scrolls_the_console(term_factory, tmp_path):
+    t = term_factory(review(tmp_path, "--dev", debug=True))
+    t.wait_text("Child 1 of 100")
+    for _ in range(8):
+        t.keys("PageDown")
+    t.keys("`")
+    t.wait_text("Vesk - Debug console")
+    t.resize(120, 12)
+    before = t.wait_for(lambda s: "▒" in s and len(s.splitlines()) <= 12, "a scrollbar")
+    rows = [line[:100].rstrip() for line in list_rows(before)]
+    t.wheel(True, rows[4])
+    after = t.wait_for(lambda s: [line[:100].rstrip() for line in list_rows(s)][3] == rows[0],
+                       "three rows up")
+    assert [line[:100].rstrip() for line in list_rows(after)][3:] == rows[:-3]
+    t.wheel(False, rows[1])
+    t.wait_for(lambda s: [line[:100].rstrip() for line in list_rows(s)] == rows, "three rows down again")
+    t.keys("q")
+    t.wait_for(lambda s: "Debug console" not in s and "Child" in s, "the dev screen again")
+    t.keys("q")
+    t.assert_clean_exit()

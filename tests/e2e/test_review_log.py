@@ -172,3 +172,87 @@ def test_a_sample_inflating_past_1_gib_opens_the_error_page(term_factory, tmp_pa
     t.wait_text("Vesk - Logs")
     t.keys("q")
     t.assert_clean_exit()
+
+
+def row_of(screen, text):
+    return next((y for y, line in enumerate(screen.splitlines()) if text in line), None)
+
+
+def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory, tmp_path):
+    # The location row ("location " and the location) is 118 columns wide: it fits at 120 inside
+    # the page's margins and wraps at 80.
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    stem = 118 - len("location file://") - len(str(log_dir)) - len("/") - len(".eval")
+    assert stem > len("p_popularity_")
+    name = "p_popularity_".ljust(stem, "p") + ".eval"
+    shutil.copyfile(FIXTURES / "log/test_eval_log/log_streaming.eval", log_dir / name)
+    t = review(term_factory, log_dir)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    t.wait_text("Vesk - Review sample")
+    t.keys("2")
+    first = t.wait_text("Vesk - Advanced view")
+    assert " version 2" in first
+    assert row_of(first, ".eval") == row_of(first, " location ")
+    t.resize(80, 40)
+    t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= 80 and row_of(s, ".eval") != row_of(s, " location "),
+               "the location wrapped")
+    t.resize(120, 40)
+    t.wait_for(lambda s: s == first, "the first frame again")
+    t.keys("1")
+    t.wait_text("Vesk - Review sample")
+    t.keys("2")
+    t.wait_for(lambda s: s == first, "the first frame after the pages were switched")
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    t.assert_clean_exit()
+
+
+def open_streaming_log(term_factory, tmp_path):
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    copy_as_framework_names("log/test_eval_log/log_streaming.eval", log_dir)
+    t = review(term_factory, log_dir)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    t.wait_text("Vesk - Review sample")
+    return t
+
+
+def close_log_and_quit(t):
+    t.keys("q")
+    t.wait_text("Vesk - Logs")
+    t.keys("q")
+    t.assert_clean_exit()
+
+
+def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory, tmp_path):
+    t = open_streaming_log(term_factory, tmp_path)
+
+    # 24 rows: the sections no longer fit, and the wheel over the focused Input panel, over its
+    # title or over another panel scrolls three rows.
+    t.resize(120, 24)
+    screen = t.wait_for(lambda s: "▒" in s and row_of(s, "▼ Output") is not None, "a scrollbar")
+    output = row_of(screen, "▼ Output")
+    t.wheel(False, "Is the following statement")
+    t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows down")
+    t.wheel(False, "▼ Input" if "▼ Input" in t.screen() else "▼ Output")
+    t.wait_for(lambda s: row_of(s, "▼ Output") in (None, output - 6), "three more rows down")
+    t.wheel(True, "▼ Score")
+    t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows up")
+    close_log_and_quit(t)
+
+
+def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
+    # The task keeps its name, a blank stands before the model, and the accuracy row stays.
+    t = open_streaming_log(term_factory, tmp_path)
+    for cols in (76, 40):
+        t.resize(cols, 24)
+        screen = t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= cols and "Acc 0.75" in s,
+                            f"the accuracy at {cols} columns")
+        assert "Task popularity" in screen
+        assert " azureai/Meta-" in screen
+        assert "Sample 1" in screen
+    close_log_and_quit(t)

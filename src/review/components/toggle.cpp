@@ -163,7 +163,8 @@ EventResult ToggleViewBase::header_event(const Event& event) {
   // A press on the button focuses it (it always takes the focus), and the button sees every event.
   EventResult grab = EventResult::ignored();
   if (event.is_focus_grab()) {
-    if (auto p = event.mouse_position(); p && p->x < button_.size().x) grab = EventResult::consumed();
+    if (auto p = event.mouse_position(); p && p->x < button_.size().x)
+      grab = EventResult::of_focus_grab(event, EventResult::consumed());
   }
   return grab.and_then(button_.on_event(event));
 }
@@ -184,10 +185,12 @@ EventResult ToggleViewBase::on_event(const Event& event) {
       } else if (p->y < body_top() + body_rows_) {
         if (auto r = body_take_focus(tuifw::Direction::None)) grab = move_to(Part::Body, *r);
       }
+      grab = EventResult::of_focus_grab(event, grab);
     }
   }
   auto res = focus_ == Part::Header ? header_event(event) : body_event(event.relativized({0, body_top()}));
-  if (res.is_consumed()) return grab.and_then(res);
+  grab = grab.and_then(res);  // also the callbacks of a grab further down, when not consumed
+  if (res.is_consumed()) return grab;
 
   if (event.is_key(tuifw::Key::Tab) || event.is_key(tuifw::Key::Down)) {
     const auto source = event.is_key(tuifw::Key::Tab) ? tuifw::Direction::Front : tuifw::Direction::Up;

@@ -125,7 +125,8 @@ EventResult PageLayout::on_event(const Event& event) {
       std::size_t top = 0;
       for (std::size_t i = 0; i < children_.size(); ++i) {
         if (top + children_[i].rows > p->y) {
-          if (auto r = children_[i].view->take_focus(Direction::None)) grab = move_to(i, *r);
+          if (auto r = children_[i].view->take_focus(Direction::None))
+            grab = EventResult::of_focus_grab(event, move_to(i, *r));
           break;
         }
         top += children_[i].required_rows;
@@ -133,7 +134,8 @@ EventResult PageLayout::on_event(const Event& event) {
     }
   }
   auto res = children_[focus_].view->on_event(event.relativized({0, routing_offset(focus_)}));
-  if (res.is_consumed()) return grab.and_then(res);
+  grab = grab.and_then(res);  // also the callbacks of a grab further down, when not consumed
+  if (res.is_consumed()) return grab;
 
   bool forward;
   Direction source;

@@ -15,6 +15,7 @@ void ScreensView::set_active_screen(std::size_t index) {
   if (index >= screens_.size())
     tuifw::fatal(fmt::format("Tried to set an invalid screen ID: {}, but only {} screens present.", index,
                              screens_.size()));
+  switched_ = switched_ || index != active_;
   active_ = index;
 }
 
@@ -24,11 +25,12 @@ void ScreensView::draw(const tuifw::Printer& printer) const {
 
 void ScreensView::layout(Vec2 size) {
   if (auto* v = active()) v->layout(size);
+  switched_ = false;
 }
 
 bool ScreensView::needs_relayout() const {
   auto* v = active();
-  return v ? v->needs_relayout() : true;
+  return switched_ || !v || v->needs_relayout();
 }
 
 Vec2 ScreensView::required_size(Vec2 constraint) {
@@ -48,6 +50,7 @@ void ScreensView::call_on_any(std::string_view name, const tuifw::AnyCallback& c
 tuifw::FocusResult ScreensView::focus_view(std::string_view name) {
   for (std::size_t i = 0; i < screens_.size(); ++i) {
     if (auto r = screens_[i]->focus_view(name)) {
+      switched_ = switched_ || i != active_;
       active_ = i;
       return r;
     }

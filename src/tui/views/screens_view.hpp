@@ -24,6 +24,7 @@ class ScreensView : public tuifw::View {
 
   void draw(const tuifw::Printer& printer) const override;
   void layout(Vec2 size) override;
+  // Also after another screen became active, which asks for its own size.
   bool needs_relayout() const override;
   Vec2 required_size(Vec2 constraint) override;
   tuifw::EventResult on_event(const tuifw::Event& event) override;
@@ -36,6 +37,7 @@ class ScreensView : public tuifw::View {
   tuifw::View* active() const { return active_ < screens_.size() ? screens_[active_].get() : nullptr; }
   std::vector<tuifw::BoxedView> screens_;
   std::size_t active_ = 0;
+  bool switched_ = true;  // another screen became active since the last layout
 };
 
 }  // namespace vesk::tui::views::screens_view

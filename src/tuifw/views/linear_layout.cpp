@@ -15,61 +15,99 @@ BoxedView LinearLayout::remove_child(std::size_t i) {
   return v;
 }
 
-std::vector<std::size_t> LinearLayout::share_out(Vec2 c) {
-  std::size_t avail = main(c);
-  std::vector<std::size_t> ideal, minimum;
-  for (auto& ch : children_) ideal.push_back(main(ch.view->required_size(c)));
-  std::size_t ideal_sum = std::accumulate(ideal.begin(), ideal.end(), std::size_t{0});
-  if (ideal_sum <= avail) return ideal;
-  for (auto& ch : children_) minimum.push_back(main(ch.view->required_size(make(0, cross(c)))));
+void LinearLayout::start_measuring() {
+  for (auto& ch : children_) {
+    // A child that changed since it answered answers anew: one that needs a relayout at the
+    // start of a round, or one that was laid out when it answered and needs a relayout now.
+    if (!ch.answers.empty() && (!measuring_ || ch.settled) && ch.view->needs_relayout()) ch.answers.clear();
+    if (measuring_) continue;
+    // A new round keeps the answers the last one used: the room for the size requests of a
+    // frame, not for every size ever asked.
+    std::erase_if(ch.answers, [](const Answer& a) { return !a.used; });
+    for (auto& a : ch.answers) a.used = false;
+  }
+  measuring_ = true;
+}
+
+Vec2 LinearLayout::measure(Child& ch, Vec2 c) {
+  for (auto& a : ch.answers) {
+    if (a.constraint == c) {
+      a.used = true;
+      return a.size;
+    }
+  }
+  const Vec2 size = ch.view->required_size(c);
+  ch.settled = (ch.answers.empty() || ch.settled) && !ch.view->needs_relayout();
+  ch.answers.push_back({c, size, true});
+  return size;
+}
+
+LinearLayout::Shares LinearLayout::share(Vec2 c) {
+  start_measuring();
+  Shares s;
+  const std::size_t avail = main(c);
+  std::vector<std::size_t> ideal;
+  for (auto& ch : children_) ideal.push_back(main(measure(ch, c)));
+  const std::size_t ideal_sum = std::accumulate(ideal.begin(), ideal.end(), std::size_t{0});
+  if (ideal_sum <= avail) {
+    s.lengths = std::move(ideal);
+    return s;
+  }
+  std::vector<std::size_t>& minimum = s.minimums;
+  for (auto& ch : children_) minimum.push_back(main(measure(ch, make(0, cross(c)))));
   for (std::size_t i = 0; i < minimum.size(); ++i) minimum[i] = std::min(minimum[i], ideal[i]);
-  std::size_t min_sum = std::accumulate(minimum.begin(), minimum.end(), std::size_t{0});
+  const std::size_t min_sum = std::accumulate(minimum.begin(), minimum.end(), std::size_t{0});
   if (min_sum >= avail) {
-    // Not even the minimums fit: give them in order until the room runs out.
-    std::vector<std::size_t> out;
+    s.minimums_fit = min_sum == avail;
     std::size_t left = avail;
     for (auto m : minimum) {
-      out.push_back(std::min(m, left));
-      left -= out.back();
+      s.lengths.push_back(std::min(m, left));
+      left -= s.lengths.back();
     }
-    return out;
+    return s;
   }
-  std::size_t extra = avail - min_sum;
-  std::size_t want = ideal_sum - min_sum;
-  std::vector<std::size_t> out(minimum);
+  const std::size_t extra = avail - min_sum;
+  const std::size_t want = ideal_sum - min_sum;
+  s.lengths = minimum;
   std::size_t given = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    std::size_t share = (ideal[i] - minimum[i]) * extra / want;
-    out[i] += share;
+  for (std::size_t i = 0; i < s.lengths.size(); ++i) {
+    const std::size_t share = (ideal[i] - minimum[i]) * extra / want;
+    s.lengths[i] += share;
     given += share;
   }
   // Rounding leftovers go to the first children that still want more.
-  for (std::size_t i = 0; i < out.size() && given < extra; ++i) {
-    if (out[i] < ideal[i]) {
-      ++out[i];
+  for (std::size_t i = 0; i < s.lengths.size() && given < extra; ++i) {
+    if (s.lengths[i] < ideal[i]) {
+      ++s.lengths[i];
       ++given;
     }
   }
-  return out;
+  return s;
 }
 
+std::vector<std::size_t> LinearLayout::share_out(Vec2 c) { return share(c).lengths; }
+
 Vec2 LinearLayout::required_size(Vec2 c) {
-  auto lengths = share_out(c);
+  Shares s = share(c);
+  // Not even the minimums fit: the answer is the room they need.
+  const auto& lengths = s.minimums_fit ? s.lengths : s.minimums;
   std::size_t m = 0, x = 0;
   for (std::size_t i = 0; i < children_.size(); ++i) {
     m += lengths[i];
-    x = std::max(x, cross(children_[i].view->required_size(make(lengths[i], cross(c)))));
+    x = std::max(x, cross(measure(children_[i], make(lengths[i], cross(c)))));
   }
   return make(m, x);
 }
 
 void LinearLayout::layout(Vec2 size) {
-  auto lengths = share_out(size);
+  auto lengths = share(size).lengths;
   for (std::size_t i = 0; i < children_.size(); ++i) {
     children_[i].size = make(lengths[i], cross(size));
     children_[i].view->layout(children_[i].size);
+    children_[i].settled = true;  // from now on, needing a relayout means a change
   }
   invalidated_ = false;
+  measuring_ = false;
 }
 
 bool LinearLayout::needs_relayout() const {
@@ -139,6 +177,7 @@ EventResult LinearLayout::on_event(const Event& event) {
             } else {
               grab = r->and_then(EventResult::consumed());
             }
+            grab = EventResult::of_focus_grab(event, grab);
           }
           break;
         }
@@ -147,7 +186,8 @@ EventResult LinearLayout::on_event(const Event& event) {
     }
   }
   auto res = children_[focus_].view->on_event(event.relativized(make(position_of(focus_), 0)));
-  if (res.is_consumed()) return grab.and_then(res);
+  grab = grab.and_then(res);  // also the callbacks of a grab further down, when not consumed
+  if (res.is_consumed()) return grab;
   bool vertical = orientation_ == Orientation::Vertical;
   FocusResult moved;
   if (event.is_key(Key::Tab)) {

@@ -14,7 +14,7 @@ class LinearLayout : public View {
   static std::unique_ptr<LinearLayout> horizontal() { return std::make_unique<LinearLayout>(Orientation::Horizontal); }
   static std::unique_ptr<LinearLayout> vertical() { return std::make_unique<LinearLayout>(Orientation::Vertical); }
 
-  void add_child(BoxedView view) { children_.push_back({std::move(view), {}}); invalidated_ = true; }
+  void add_child(BoxedView view) { children_.push_back({std::move(view), {}, {}, false}); invalidated_ = true; }
   std::size_t len() const { return children_.size(); }
   View* get_child(std::size_t i) { return i < children_.size() ? children_[i].view.get() : nullptr; }
   BoxedView remove_child(std::size_t i);
@@ -35,15 +35,36 @@ class LinearLayout : public View {
   Rect important_area(Vec2 size) const override;
 
   // The main-axis lengths the children get within `constraint` (the share-out): each gets its
-  // ideal length when all fit; otherwise its minimum plus a share of what is left above the
-  // minimums, in proportion to how much more it ideally wants.
+  // ideal length when all fit; otherwise its minimum (its length asked with no room) plus a
+  // share of what is left above the minimums, in proportion to how much more it ideally wants;
+  // when not even the minimums fit, they are given in order until the room runs out. The size
+  // request answers the minimums then, more than the constraint, so that a parent gives a
+  // stack of fixed rows the room they need before a child that takes whatever is left.
   std::vector<std::size_t> share_out(Vec2 constraint);
 
  private:
+  // A child's answers to size requests, kept while it does not change, so that each child is
+  // measured once per constraint: through one round of measuring (from the first request after
+  // a layout to the next layout), and after it while the child needs no relayout.
+  struct Answer {
+    Vec2 constraint;
+    Vec2 size;
+    bool used;  // in the current round
+  };
   struct Child {
     BoxedView view;
     Vec2 size;  // at the last layout
+    std::vector<Answer> answers;
+    bool settled = false;  // laid out, or needing no relayout, since its answers were given
   };
+  struct Shares {
+    std::vector<std::size_t> lengths;
+    std::vector<std::size_t> minimums;  // empty when every child got its ideal length
+    bool minimums_fit = true;
+  };
+  Shares share(Vec2 constraint);
+  Vec2 measure(Child& child, Vec2 constraint);
+  void start_measuring();
   std::size_t main(Vec2 v) const { return orientation_ == Orientation::Vertical ? v.y : v.x; }
   std::size_t cross(Vec2 v) const { return orientation_ == Orientation::Vertical ? v.x : v.y; }
   Vec2 make(std::size_t main, std::size_t cross) const {
@@ -56,6 +77,7 @@ class LinearLayout : public View {
   std::vector<Child> children_;
   std::size_t focus_ = 0;
   bool invalidated_ = true;
+  bool measuring_ = false;  // answers were asked for since the last layout
 };
 
 }  // namespace vesk::tuifw

@@ -13,43 +13,44 @@ void TextView::set_content(StyledString content) {
 
 void TextView::forget_wrapping() {
   if (!wrappings_) return;
-  wrappings_->current.valid = false;
-  wrappings_->previous.valid = false;
+  wrappings_->laid.valid = false;
+  wrappings_->measured.valid = false;
 }
 
-const std::vector<StyledLine>& TextView::rows_for(std::size_t width) {
-  if (!wrappings_) wrappings_ = std::make_unique<Wrappings>();
-  auto& [current, previous] = *wrappings_;
-  if (!current.valid || (wrap_ && width != current.width)) {
-    // A scroll view asks at two widths every frame (without and with its bar): the wrapping
-    // before the last one is kept, so that neither is wrapped again.
-    if (current.valid && previous.valid && previous.width == width) {
-      std::swap(current, previous);
-      return current.rows;
-    }
-    if (current.valid) previous = std::move(current);
-    current.rows = wrap_styled(content_, width, wrap_);
-    current.rows_width = 0;
-    for (const auto& r : current.rows) current.rows_width = std::max(current.rows_width, line_width(r));
-    current.width = width;
-    current.valid = true;
-  }
-  return current.rows;
+void TextView::wrap_into(Wrapping& w, std::size_t width) {
+  w.rows = wrap_styled(content_, width, wrap_);
+  w.rows_width = 0;
+  for (const auto& r : w.rows) w.rows_width = std::max(w.rows_width, line_width(r));
+  w.width = width;
+  w.valid = true;
 }
 
 Vec2 TextView::required_size(Vec2 constraint) {
-  const auto& rows = rows_for(constraint.x);
-  return {wrappings_->current.rows_width, rows.size()};
+  if (!wrappings_) wrappings_ = std::make_unique<Wrappings>();
+  auto& [laid, measured] = *wrappings_;
+  const Wrapping* w = &laid;
+  if (!serves(laid, constraint.x)) {
+    if (!serves(measured, constraint.x)) wrap_into(measured, constraint.x);
+    w = &measured;
+  }
+  return {w->rows_width, w->rows.size()};
 }
 
 void TextView::layout(Vec2 size) {
-  rows_for(size.x);
+  if (!wrappings_) wrappings_ = std::make_unique<Wrappings>();
+  auto& [laid, measured] = *wrappings_;
+  if (!serves(laid, size.x)) {
+    // The wrapping laid out before stays at hand for a size request at its width.
+    std::swap(laid, measured);
+    if (!serves(laid, size.x)) wrap_into(laid, size.x);
+  }
   invalidated_ = false;
 }
 
 void TextView::draw(const Printer& printer) const {
   if (!wrappings_) return;  // never measured: no rows yet
-  const auto& rows = wrappings_->current.rows;
+  // Never laid out: the rows of the last size request.
+  const auto& rows = wrappings_->laid.valid ? wrappings_->laid.rows : wrappings_->measured.rows;
   printer.with_style(style_, [&](const Printer& p) {
     std::size_t h = rows.size();
     std::size_t y0 = align_offset(v_, h, p.size().y);

@@ -20,14 +20,13 @@ class TextView : public View {
   TextView& style(Style s) { style_ = s; return *this; }
 
   void draw(const Printer& printer) const override;
+  // Wraps for the width laid out at (or takes the wrapping a size request made for it); the
+  // view draws that wrapping until the next layout, whatever widths it is asked about meanwhile.
   void layout(Vec2 size) override;
   bool needs_relayout() const override { return invalidated_; }
   Vec2 required_size(Vec2 constraint) override;
 
  private:
-  const std::vector<StyledLine>& rows_for(std::size_t width);
-  void forget_wrapping();
-
   // One wrapping of the content: its rows, the widest of them, and the width it was made for.
   struct Wrapping {
     std::vector<StyledLine> rows;
@@ -35,12 +34,18 @@ class TextView : public View {
     std::size_t width = 0;
     bool valid = false;
   };
-  // The current wrapping and the one before it. Made when the view is first measured, so a
-  // view that is never shown (inside a closed section) holds no more than its content.
+  // The wrapping for the width of the last layout, which is drawn, and the one for the last
+  // other width asked about (a scroll view asks at two widths every frame, without and with its
+  // bar). Made when the view is first measured, so a view that is never shown (inside a closed
+  // section) holds no more than its content.
   struct Wrappings {
-    Wrapping current;
-    Wrapping previous;
+    Wrapping laid;
+    Wrapping measured;
   };
+
+  bool serves(const Wrapping& w, std::size_t width) const { return w.valid && (!wrap_ || w.width == width); }
+  void wrap_into(Wrapping& w, std::size_t width);
+  void forget_wrapping();
 
   StyledString content_;
   Style style_;

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "tui/probe.hpp"
@@ -34,19 +36,72 @@ TEST(LinearLayout, SharesSpaceBetweenIdealAndMinimum) {
   struct Case {
     std::size_t width;
     std::vector<std::size_t> lengths;
+    std::size_t asked;  // the width of the size request
   };
   const Case cases[] = {
-      {50, {10, 30}},  // everything fits: ideal sizes
-      {24, {7, 17}},   // 20 left above the minimums, shared 8 : 28 of it
-      {4, {2, 2}},     // exactly the minimums
-      {3, {2, 1}},     // not even the minimums: given in order
+      {50, {10, 30}, 40},  // everything fits: ideal sizes
+      {24, {7, 17}, 24},   // 20 left above the minimums, shared 8 : 28 of it
+      {4, {2, 2}, 4},      // exactly the minimums
+      {3, {2, 1}, 4},      // not even the minimums: given in order, and the request asks for them
   };
   for (const auto& c : cases) {
     LinearLayout l(Orientation::Horizontal);
     l.add_child(std::make_unique<Elastic>(10));
     l.add_child(std::make_unique<Elastic>(30));
     EXPECT_EQ(l.share_out({c.width, 1}), c.lengths) << c.width;
+    EXPECT_EQ(l.required_size({c.width, 1}), (Vec2{c.asked, 1})) << c.width;
   }
+}
+
+TEST(LinearLayout, FixedRowsGetTheirRoomBeforeARowThatTakesWhatIsLeft) {
+  // A stack of four text rows above a view that asks for all the height it is offered.
+  auto rows = LinearLayout::vertical();
+  for (const char* row : {"a", "b", "c", "d"}) rows->add_child(std::make_unique<TextView>(row));
+  LinearLayout page(Orientation::Vertical);
+  page.add_child(std::move(rows));
+  page.add_child(ResizedView::full_screen(std::make_unique<TextView>("body")));
+  for (const std::size_t height : {5, 10, 30}) {
+    EXPECT_EQ(page.share_out({10, height}), (std::vector<std::size_t>{4, height - 4})) << height;
+  }
+}
+
+TEST(LinearLayout, MeasuresEachChildOncePerConstraint) {
+  // Counts the size requests per constraint; needs a relayout until laid out or changed.
+  struct Counted : View {
+    std::map<std::pair<std::size_t, std::size_t>, int> asked;
+    bool laid = false;
+    void draw(const Printer&) const override {}
+    void layout(Vec2) override { laid = true; }
+    bool needs_relayout() const override { return !laid; }
+    Vec2 required_size(Vec2 c) override {
+      ++asked[{c.x, c.y}];
+      return {c.x == 0 ? std::size_t{2} : std::size_t{10}, 3};
+    }
+  };
+  // A leaf three layouts deep; a sibling at each depth makes every layout share out its room.
+  auto counted = std::make_unique<Counted>();
+  Counted* leaf = counted.get();
+  auto inner = LinearLayout::vertical();
+  inner->add_child(std::move(counted));
+  inner->add_child(std::make_unique<Counted>());
+  auto middle = LinearLayout::horizontal();
+  middle->add_child(std::move(inner));
+  middle->add_child(std::make_unique<Counted>());
+  LinearLayout outer(Orientation::Vertical);
+  outer.add_child(std::move(middle));
+  outer.add_child(std::make_unique<Counted>());
+  for (int frame = 0; frame < 3; ++frame) {
+    outer.required_size({12, 5});
+    outer.layout({12, 5});
+  }
+  ASSERT_FALSE(leaf->asked.empty());
+  for (const auto& [c, n] : leaf->asked) EXPECT_EQ(n, 1) << c.first << "x" << c.second;
+  // A child that changed is asked again, once per constraint.
+  const auto before = leaf->asked;
+  leaf->laid = false;
+  outer.layout({12, 5});
+  EXPECT_NE(leaf->asked, before);
+  for (const auto& [c, n] : leaf->asked) EXPECT_LE(n, 2) << c.first << "x" << c.second;
 }
 
 TEST(LinearLayout, MovesFocusWithArrowsAndTab) {

@@ -90,8 +90,10 @@ tuifw::EventResult on_event(Core& core, const tuifw::Event& event, tuifw::View& 
     give = p && p->fits_in(core.viewport_size());
     if (give) inner.position += core.offset();
   }
+  // Kept also when not consumed: a wheel turn that moved the focus inside carries its callbacks.
+  EventResult r = EventResult::ignored();
   if (give) {
-    EventResult r = content.on_event(inner);
+    r = content.on_event(inner);
     if (r.is_consumed()) {
       core.scroll_to_rect(content.important_area(core.inner_size()));
       return r;
@@ -151,10 +153,10 @@ tuifw::EventResult on_event(Core& core, const tuifw::Event& event, tuifw::View& 
     o = core.offset();
     handled = true;
   }
-  if (!handled) return EventResult::ignored();
+  if (!handled) return r;
   core.set_offset(o);
   core.set_follow_mode(core::FollowMode::Keep);
-  return EventResult::consumed();
+  return r.and_then(EventResult::consumed());
 }
 
 }  // namespace raw

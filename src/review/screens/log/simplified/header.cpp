@@ -1,5 +1,7 @@
 #include "review/screens/log/simplified/header.hpp"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include <fmt/format.h>
@@ -31,7 +33,7 @@ std::unique_ptr<tuifw::NamedView<TextView>> text(std::string name) {
 }
 
 // A text on one row that keeps its whole width in a row of the header, so that the part
-// that takes all the width (task, description, sample id) gets what the others leave.
+// that takes all the width (description, sample id) gets what the others leave.
 std::unique_ptr<tuifw::NamedView<TextView>> unwrapped(std::string name) {
   auto view = std::make_unique<TextView>();
   view->no_wrap();
@@ -59,12 +61,78 @@ void set_value(tuifw::View& root, std::string_view name, const std::string& valu
 
 std::string two_decimals(std::optional<double> value) { return value ? fmt::format("{:.2f}", *value) : ""; }
 
+// The first row of the log header: the task at the left, in the width that model, status and
+// age leave it, and those three at the right end, a blank before the model and two before the
+// status and the age. When they would leave the task fewer than its first kTaskKept columns,
+// the three move below the task, still at the right end, and there the model wraps when the
+// row is too narrow for all three.
+class TitleRow : public tuifw::View {
+ public:
+  TitleRow() : parts_{text("task"), text("model"), unwrapped("status"), unwrapped("created")} {}
+
+  void draw(const tuifw::Printer& printer) const override {
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+      parts_[i]->draw(printer.offset(laid_.places[i].at).cropped(laid_.places[i].size));
+  }
+  void layout(tuifw::Vec2 size) override {
+    laid_ = arrange(size.x);
+    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i]->layout(laid_.places[i].size);
+  }
+  bool needs_relayout() const override {
+    for (const auto& p : parts_)
+      if (p->needs_relayout()) return true;
+    return false;
+  }
+  tuifw::Vec2 required_size(tuifw::Vec2 constraint) override { return {constraint.x, arrange(constraint.x).rows}; }
+  void call_on_any(std::string_view name, const tuifw::AnyCallback& cb) override {
+    for (auto& p : parts_) p->call_on_any(name, cb);
+  }
+
+ private:
+  static constexpr std::size_t kTaskKept = 15;  // "Task " and the name's first ten columns
+  enum Part { kTask, kModel, kStatus, kCreated };
+  struct Place {
+    tuifw::Vec2 at;
+    tuifw::Vec2 size;
+  };
+  struct Arrangement {
+    std::array<Place, 4> places;
+    std::size_t rows = 0;
+  };
+
+  tuifw::Vec2 asked(Part p, std::size_t width) { return parts_[p]->required_size({width, 1}); }
+
+  Arrangement arrange(std::size_t w) {
+    Arrangement a;
+    const std::size_t status = asked(kStatus, w).x, created = asked(kCreated, w).x;
+    const std::size_t fixed = 2 + status + 2 + created;  // what stands right of the model
+    const std::size_t model = asked(kModel, w).x;
+    const std::size_t kept = std::min(asked(kTask, w).x, kTaskKept);
+    std::size_t model_width = model, top = 0;
+    if (kept + 1 + model + fixed <= w) {
+      const std::size_t task_width = w - 1 - model - fixed;
+      a.places[kTask] = {{0, 0}, {task_width, asked(kTask, task_width).y}};
+    } else {
+      a.places[kTask] = {{0, 0}, {w, asked(kTask, w).y}};
+      top = a.places[kTask].size.y;
+      model_width = std::min(model, w > fixed + 1 ? w - fixed : 1);
+    }
+    std::size_t x = w > model_width + fixed ? w - model_width - fixed : 0;
+    a.places[kModel] = {{x, top}, {model_width, asked(kModel, model_width).y}};
+    x += model_width + 2;
+    a.places[kStatus] = {{x, top}, {status, 1}};
+    x += status + 2;
+    a.places[kCreated] = {{x, top}, {created, 1}};
+    a.rows = std::max(a.places[kTask].size.y, top + std::max<std::size_t>(a.places[kModel].size.y, 1));
+    return a;
+  }
+
+  std::array<tuifw::BoxedView, 4> parts_;
+  Arrangement laid_;
+};
+
 std::unique_ptr<LinearLayout> log_rows() {
-  auto first = LinearLayout::horizontal();
-  first->add_child(ResizedView::full_width(text("task")));
-  first->add_child(unwrapped("model"));
-  first->add_child(PaddedView::lrtb(2, 0, 0, 0, unwrapped("status")));
-  first->add_child(PaddedView::lrtb(2, 0, 0, 0, unwrapped("created")));
+  auto first = std::make_unique<TitleRow>();
 
   auto description = std::make_unique<TextView>();
   description->style(theme::label());

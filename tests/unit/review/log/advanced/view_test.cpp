@@ -9,6 +9,7 @@
 #include "review/screens/log/advanced/eval_plan.hpp"
 #include "review/screens/log/advanced/eval_spec.hpp"
 #include "review/screens/log/advanced/view.hpp"
+#include "review/screens/log/screen.hpp"
 #include "test_support.hpp"
 
 namespace vesk::review::screens::log::advanced {
@@ -86,6 +87,36 @@ TEST(AdvancedView, ResultsScoresAndHaltError) {
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find(" ▼ Halt error\n   message m\n\n   tb"), std::string::npos) << shown;
+}
+
+TEST(AdvancedView, ResizedThereAndBackShowsTheFirstFrameAgain) {
+  // On the log screen, a location row exactly as wide as the page inside its margins at 120
+  // columns, which wraps at 80. Short pages fit, tall ones (every section open) scroll.
+  EvalLog log = make_log();
+  log.location = "/" + std::string(108, 'l');
+  for (const bool expanded : {false, true}) {
+    tuifw::Harness h({120, 40});
+    auto screen = std::make_unique<screen::LogScreen>();
+    auto& shown = *screen;
+    h.root().add_fullscreen_layer(std::move(screen));
+    shown.advanced_view().set_log_sample(log, std::nullopt);
+    if (expanded) testing::expand_all(shown.advanced_view().page_layout());
+    shown.set_active(screen::LogScreen::kAdvancedPage);
+    h.render();
+    const std::string first = h.screen();
+    ASSERT_NE(first.find(" version 2"), std::string::npos) << first;
+    // A few frames at each size: later frames ask the page at other sizes than the first.
+    for (const tuifw::Vec2 size : {tuifw::Vec2{80, 40}, tuifw::Vec2{120, 40}}) {
+      h.root().set_screen_size(size);
+      for (int frame = 0; frame < 3; ++frame) h.render();
+    }
+    EXPECT_EQ(h.screen(), first) << expanded;
+    for (const std::size_t page : {screen::LogScreen::kSimplifiedPage, screen::LogScreen::kAdvancedPage}) {
+      shown.set_active(page);
+      h.render();
+    }
+    EXPECT_EQ(h.screen(), first) << expanded;
+  }
 }
 
 TEST(EvalSpecView, AttributesDatasetAndScorers) {

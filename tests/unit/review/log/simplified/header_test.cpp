@@ -22,9 +22,9 @@ inspect::log::EvalResults results(double accuracy, double stderr_) {
   return {3, 3, {s}, {}};
 }
 
-// `left` and `right` at the two ends of an 80-column row.
-std::string row(const std::string& left, const std::string& right) {
-  return left + std::string(80 - tuifw::display_width(left) - tuifw::display_width(right), ' ') + right;
+// `left` and `right` at the two ends of a row of `width` columns.
+std::string row(const std::string& left, const std::string& right, std::size_t width = 80) {
+  return left + std::string(width - tuifw::display_width(left) - tuifw::display_width(right), ' ') + right;
 }
 
 const rfc3339::Timestamp kNow = rfc3339::Timestamp::from_millis(1'700'000'000'000);
@@ -55,6 +55,39 @@ TEST(LogHeader, FillsAndClears) {
 
   header.clear();
   EXPECT_EQ(tuifw::grid_text(tuifw::draw_view(header, {80, 5})), "");
+}
+
+TEST(LogHeader, NarrowRowsAndLongModelsKeepEveryPartApart) {
+  auto log = log_of(std::nullopt);
+  log.eval.created = py::EpochMillis(rfc3339::Timestamp::from_millis(1'700'000'000'000 - 3 * 3600'000));
+  log.eval.task_attribs["description"] = py::Any{py::Any::Str{"Guess how popular"}};
+  log.results = results(0.75, 0.25);
+  const std::string right = "  success  3 hours ago";
+  const std::string llama = "azureai/Meta-Llama-3-1-405B-Instruct-jqf";
+  const std::string values = " Acc 0.75   Stderr 0.25";
+  const struct {
+    std::size_t width;
+    std::string model;
+    std::string shown;
+  } cases[] = {
+      // Room for all: the task takes what the others leave.
+      {80, llama, row("Task popularity", llama + right) + "\n\n" + row("Guess how popular", values + " ").substr(0, 79)},
+      // The others would leave the task too little: they move below it, at the right end.
+      {76, llama,
+       "Task popularity\n" + row("", llama + right, 76) + "\n\n" + row("Guess how popular", values + " ", 76).substr(0, 75)},
+      {40, "ollama/gemma3",
+       "Task popularity\n" + row("", "ollama/gemma3" + right, 40) + "\n\n" + row("Guess how", values, 16 + 23) + "\npopular"},
+      // Below the task the model wraps when the row is too narrow for all three.
+      {80, "openai/" + std::string(60, 'm'),
+       "Task popularity\n" + row("openai/", right) + "\n" + std::string(58, 'm') + "\nmm\n\n" +
+           row("Guess how popular", values + " ").substr(0, 79)},
+  };
+  for (const auto& c : cases) {
+    log.eval.model = c.model;
+    LogHeader header;
+    header.set_log(log, kNow);
+    EXPECT_EQ(tuifw::grid_text(tuifw::draw_view(header, {c.width, 8})), c.shown) << c.width << " " << c.model;
+  }
 }
 
 TEST(SampleHeader, IdAndVerdict) {

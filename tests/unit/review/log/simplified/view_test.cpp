@@ -153,6 +153,56 @@ TEST(SampleView, RemembersThePanelAcrossSamples) {
   EXPECT_EQ(body.page().focus_index(), 0u);
 }
 
+TEST(SampleView, TheWheelScrollsThreeRowsWhereverThePointerIs) {
+  Page p({80, 24});
+  auto tall = sample(1);
+  std::string input;
+  for (int i = 0; i < 40; ++i) input += "line " + std::to_string(i) + "\n";
+  tall.input = inspect::log::SampleInput(input);
+  p.show(log_of(std::vector{tall, sample(2)}), 0);
+  auto& core = p.view->body().get().core();
+  const auto wheel = [&](tuifw::MouseKind kind, std::string_view over) {
+    const auto at = p.h.find(over);
+    ASSERT_TRUE(at) << over << "\n" << p.h.screen();
+    p.h.send(tuifw::Event::mouse_event(kind, *at));
+  };
+  // Over the title of the focused Input section, over its panel, then over the Output panel,
+  // which takes the focus on the way.
+  wheel(tuifw::MouseKind::WheelDown, "▼ Input");
+  EXPECT_EQ(core.offset().y, 3u);
+  wheel(tuifw::MouseKind::WheelDown, "line 5");
+  EXPECT_EQ(core.offset().y, 6u);
+  wheel(tuifw::MouseKind::WheelUp, "line 9");
+  EXPECT_EQ(core.offset().y, 3u);
+  for (int i = 0; i < 20 && !p.h.find("the output"); ++i) p.h.key(tuifw::Key::PageDown);
+  const std::size_t before = core.offset().y;
+  wheel(tuifw::MouseKind::WheelUp, "the output");
+  EXPECT_EQ(core.offset().y, before - 3);
+  EXPECT_EQ(p.view->body().panel(), body::BodyPanel::Output);
+}
+
+TEST(SampleView, HeaderRowsStayAtNarrowWidthsAndWithLongModels) {
+  auto log = log_of(std::vector{sample(1, Scores{{"m", score("I")}})});
+  log.eval.task_attribs["description"] = py::Any{py::Any::Str{"Guess how popular"}};
+  inspect::log::EvalScore scored{};
+  scored.metrics["accuracy"] = inspect::log::EvalMetric{"accuracy", inspect::log::MetricVal(0.75), {}, {}};
+  log.results = inspect::log::EvalResults{1, 1, {scored}, {}};
+  const struct {
+    std::size_t width;
+    std::string model;
+  } cases[] = {{76, "azureai/Meta-Llama-3-1-405B-Instruct-jqf"}, {80, "openai/" + std::string(53, 'm')},
+               {40, "ollama/gemma3"}};
+  for (const auto& c : cases) {
+    log.eval.model = c.model;
+    Page p({c.width, 24});
+    const std::string screen = p.show(log, 0);
+    for (const std::string part : {" Task popularity", " Guess how popular", "Acc 0.75", " Sample 1 ", "Incorrect",
+                                   "▼ Input"})
+      EXPECT_NE(screen.find(part), std::string::npos) << part << " at " << c.width << ":\n" << screen;
+    EXPECT_NE(screen.find(" " + c.model.substr(0, 7)), std::string::npos) << screen;
+  }
+}
+
 TEST(SampleView, Clear) {
   Page p;
   p.show(log_of(std::vector{sample(1)}), 0);
