@@ -132,6 +132,7 @@ std::string quote(std::string_view text, Quoting how) {
 void debug_fmt(Formatter& f, std::string_view value) { f.raw(quote(value)); }
 void debug_fmt(Formatter& f, const std::string& value) { f.raw(quote(value)); }
 void debug_fmt(Formatter& f, const char* value) { f.raw(quote(value)); }
+void debug_fmt(Formatter& f, Verbatim value) { f.raw(value.text); }
 void debug_fmt(Formatter& f, const std::filesystem::path& value) { f.raw(quote(value.string())); }
 void debug_fmt(Formatter& f, bool value) { f.raw(value ? "true" : "false"); }
 void debug_fmt(Formatter& f, double value) { f.raw(float_debug(value)); }

@@ -47,11 +47,17 @@ struct Quoting {
 // surrogate code points, non-spacing and enclosing marks) as \u{hex}.
 std::string quote(std::string_view text, Quoting how = {});
 
+// A text written as it is where a value goes, unquoted (the time inside "EpochMillis(...)").
+struct Verbatim {
+  std::string_view text;
+};
+
 // Overloads for the basic types; declared before Formatter::value so that templates
 // instantiated later see them, while records in other namespaces are found by ADL.
 void debug_fmt(Formatter& f, std::string_view value);
 void debug_fmt(Formatter& f, const std::string& value);
 void debug_fmt(Formatter& f, const char* value);
+void debug_fmt(Formatter& f, Verbatim value);
 void debug_fmt(Formatter& f, const std::filesystem::path& value);
 void debug_fmt(Formatter& f, bool value);
 void debug_fmt(Formatter& f, double value);

@@ -298,6 +298,15 @@ std::string object_text(PyObject* object) {
 
 std::string repr_text(PyObject* object) { return text_or_unprintable(object, PyObject_Repr(object)); }
 
+std::string short_repr(PyObject* object) {
+  constexpr std::size_t kMax = 60;
+  std::string text = repr_text(object);
+  if (text.size() <= kMax) return text;
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+  return text.substr(0, cut) + "…";
+}
+
 std::string chain_text(const Error& error) {
   const PyException* e = as_exception(error);
   if (!e) return error.display();
@@ -315,8 +324,44 @@ Error cast_error(PyObject* value, std::string_view target) {
                    fmt::format("'{}' object cannot be cast as '{}'", type_name_of(value), target));
 }
 
-Error field_error(std::string_view record, std::string_view field, const Error& cause) {
-  return with_cause(new_error(Exc::TypeError, fmt::format("failed to extract field {}.{}", record, field)), cause);
+namespace {
+
+// " = {short_repr}" of a plain value (None, bool, int, float, str) whose own conversion failed
+// (the cause marks no place further in); else nothing.
+std::string value_suffix(const Error& cause, PyObject* value) {
+  const bool plain = value && (value == Py_None || PyBool_Check(value) || PyLong_Check(value) ||
+                               PyFloat_Check(value) || PyUnicode_Check(value));
+  if (!plain || !mark_of(cause, kPlaceMark).empty() || !mark_of(cause, kItemMark).empty()) return {};
+  return " = " + short_repr(value);
+}
+
+}  // namespace
+
+Error field_error(std::string_view record, std::string_view field, const Error& cause, PyObject* value) {
+  Error out = with_cause(new_error(Exc::TypeError, fmt::format("failed to extract field {}.{}", record, field)), cause);
+  set_mark(out, kPlaceMark,
+           fmt::format("{}.{}{}{}", record, field, mark_of(cause, kItemMark), value_suffix(cause, value)));
+  return out;
+}
+
+Error item_error(std::size_t index, Error cause, PyObject* item) {
+  const std::string inner = value_suffix(cause, item) + mark_of(cause, kItemMark);
+  set_mark(cause, kItemMark, fmt::format("[{}]{}", index, inner));
+  return cause;
+}
+
+Error entry_error(std::string_view key, Error cause, PyObject* value) {
+  Object text = Object::steal(PyUnicode_DecodeUTF8(key.data(), static_cast<Py_ssize_t>(key.size()), "replace"));
+  if (!text) PyErr_Clear();
+  const std::string shown = text ? short_repr(text.get()) : std::string(key);
+  const std::string inner = value_suffix(cause, value) + mark_of(cause, kItemMark);
+  set_mark(cause, kItemMark, fmt::format("[{}]{}", shown, inner));
+  return cause;
+}
+
+Error labelled_error(std::string_view label, Error cause) {
+  set_mark(cause, kItemMark, fmt::format("{} ({})", mark_of(cause, kItemMark), label));
+  return cause;
 }
 
 Error str_as_list_error() { return new_error(Exc::TypeError, "'str' object cannot be extracted as a list"); }

@@ -49,6 +49,8 @@ std::string str_text_lossy(PyObject* str);
 std::string object_text(PyObject* object);
 // The interpreter's repr() of an object; like object_text when repr() raises.
 std::string repr_text(PyObject* object);
+// repr_text cut to 60 bytes and "…" when longer (at a character boundary).
+std::string short_repr(PyObject* object);
 // "{Type}: {message}" of the error, then ", caused by {Type}: {message}" for each cause below it.
 std::string chain_text(const Error& error);
 
@@ -56,8 +58,18 @@ std::string chain_text(const Error& error);
 
 // TypeError "'{type}' object cannot be cast as '{target}'".
 Error cast_error(PyObject* value, std::string_view target);
-// TypeError "failed to extract field {record}.{field}" with `cause` as its __cause__.
-Error field_error(std::string_view record, std::string_view field, const Error& cause);
+// TypeError "failed to extract field {record}.{field}" with `cause` as its __cause__, its place
+// marked "{record}.{field}" followed by what the cause collected as an item ("[2]"). The bad
+// value itself follows as " = {short_repr}" (here, or after an item's index) when it is a None,
+// bool, int, float or str whose own conversion failed.
+Error field_error(std::string_view record, std::string_view field, const Error& cause, PyObject* value = nullptr);
+// The error of `item` at `index` of a sequence, or of the `value` of the entry `key` of a dict
+// ("[2]", "['k']"), marked as such before what it collected already; otherwise unchanged.
+Error item_error(std::size_t index, Error cause, PyObject* item);
+Error entry_error(std::string_view key, Error cause, PyObject* value);
+// The error of a value that a label names ("sample id 1, epoch 1"), marked " ({label})" after
+// what it collected already; otherwise unchanged.
+Error labelled_error(std::string_view label, Error cause);
 // TypeError saying that a str cannot be extracted as a list.
 Error str_as_list_error();
 
@@ -231,7 +243,9 @@ struct Extract<std::vector<T, A>> {
     for (;;) {
       Object item = VESK_TRY(walk.next());
       if (!item) break;
-      out.push_back(VESK_TRY(py::extract<T>(item.get())));
+      auto converted = py::extract<T>(item.get());
+      if (!converted.ok()) return item_error(out.size(), std::move(converted).error(), item.get());
+      out.push_back(std::move(converted).value());
     }
     return out;
   }
@@ -249,7 +263,7 @@ Result<M> extract_map(PyObject* o) {
     auto k = to_string(key.get());
     if (!k.ok()) return std::move(k).error();
     auto v = py::extract<typename M::mapped_type>(value.get());
-    if (!v.ok()) return std::move(v).error();
+    if (!v.ok()) return entry_error(*k, std::move(v).error(), value.get());
     out.insert_or_assign(std::move(k).value(), std::move(v).value());
   }
   return out;

@@ -161,9 +161,52 @@ std::vector<std::string> exception_chain(const PyException& exception) {
   return out;
 }
 
+namespace {
+
+// The text attribute `name` of an exception instance, or empty (lock held).
+std::string attr_mark(PyObject* exc, const char* name) {
+  PyObject* v = PyObject_GetAttrString(exc, name);
+  if (!v) {
+    PyErr_Clear();
+    return {};
+  }
+  std::string out = PyUnicode_Check(v) ? str_text_lossy(v) : std::string();
+  Py_DECREF(v);
+  return out;
+}
+
+}  // namespace
+
+std::string mark_of(const Error& error, const char* name) {
+  const PyException* e = as_exception(error);
+  return e && e->value() ? attr_mark(e->value(), name) : std::string();
+}
+
+void set_mark(const Error& error, const char* name, std::string_view text) {
+  const PyException* e = as_exception(error);
+  if (!e || !e->value()) return;
+  PyObject* s = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+  if (!s || PyObject_SetAttrString(e->value(), name, s) < 0) PyErr_Clear();
+  Py_XDECREF(s);
+}
+
 std::string error_text(const Error& error) {
-  if (const PyException* e = as_exception(error)) return exception_text(*e);
-  return error.display();
+  const PyException* e = as_exception(error);
+  if (!e) return error.display();
+  if (!e->value()) return {};
+  LockScope scope;
+  std::string places;
+  Object link = Object::borrow(e->value());
+  // Bounded, in case a chain loops back on itself.
+  for (int i = 0; i < 1000; ++i) {
+    std::string place = attr_mark(link.get(), kPlaceMark);
+    Object cause = Object::steal(PyException_GetCause(link.get()));
+    if (place.empty() || !cause) break;
+    places += places.empty() ? place : " → " + place;
+    link = std::move(cause);
+  }
+  std::string text = instance_text(link.get());
+  return places.empty() ? text : text + " at " + places;
 }
 
 std::string error_report(const Error& error) {
@@ -187,7 +230,7 @@ std::string error_report(const Error& error) {
   }
   PyErr_Restore(saved_type, saved_value, saved_tb);
   while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
+  return error_text(error) + "\n\n" + out;
 }
 
 std::string exception_repr(const PyException& exception) {

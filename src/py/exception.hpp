@@ -61,15 +61,32 @@ std::string exception_text(const PyException& exception);
 // The texts of the exception and of each __cause__ below it, outermost first. Takes the lock.
 std::vector<std::string> exception_chain(const PyException& exception);
 
-// exception_text() of a Py error; the display text of any other error.
+// The reason of an error, on one line: exception_text() of a Py error, except for a failed
+// conversion (a chain of field errors), which reads as its innermost failure followed by " at "
+// and the places marked on the way out, outermost first and joined by " → ":
+//   TypeError: 'int' object cannot be cast as 'str' at EvalLog.samples[0] (sample id 1, epoch 1)
+//   → EvalSample.events[2] → BaseEvent.span_id = 7
+// The display text of any other error. Takes the lock for a Python error.
 std::string error_text(const Error& error);
 
 // The error as text, for showing where the terminal is not the place (the review interface): a
-// Python error in the interpreter's own layout of its display (each traceback, each
-// "{type}: {message}" line, causes first), without trailing line end and without printing
-// anything; any other error's display text. Takes the lock for a Python error. When the
-// interpreter cannot format the exception, its chain of "{type}: {message}" texts stands.
+// Python error as its error_text(), a blank line, then the interpreter's own layout of its
+// display (each traceback, each "{type}: {message}" line, causes first), without trailing line
+// end and without printing anything; any other error's display text. Takes the lock for a Python
+// error. When the interpreter cannot format the exception, its chain of "{type}: {message}"
+// texts stands in for the display.
 std::string error_report(const Error& error);
+
+// A text kept on a Python error's exception out of band (its message and chain stay as they
+// are), under the attribute `name`; empty when there is none or the error is not a Python one.
+// Failures to read or set are swallowed. Lock held.
+std::string mark_of(const Error& error, const char* name);
+void set_mark(const Error& error, const char* name, std::string_view text);
+
+// The marks of conversion errors: a field error's place ("EvalLog.samples[0]"), and what the
+// error of an item has collected for the field that holds it ("[0] (sample id 1, epoch 1)").
+inline constexpr const char* kPlaceMark = "_vesk_place";
+inline constexpr const char* kItemMark = "_vesk_item";
 
 // The interpreter's repr() of the exception and of its type ("ValueError('x')", "<class
 // 'ValueError'>"), and its formatted traceback ("Traceback (most recent call last):\n  File ...")

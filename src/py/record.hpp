@@ -160,7 +160,7 @@ bool read_field(PyObject* o, const D& decl, const F& f, T& out, std::optional<Er
   auto converted = f.convert(value);
   if (!converted.ok()) {
     if (decl.errors == FieldErrors::Named) {
-      err.emplace(field_error(decl.name, f.name, converted.error()));
+      err.emplace(field_error(decl.name, f.name, converted.error(), value));
     } else {
       err.emplace(std::move(converted).error());
     }

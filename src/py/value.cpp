@@ -164,6 +164,6 @@ std::string EpochMillis::to_human_since(rfc3339::Timestamp now) const {
   return diff < 0 ? text + " ago" : "in " + text;
 }
 
-std::string EpochMillis::debug_text() const { return fmt::format("EpochMillis({})", rfc3339::format(t_)); }
+std::string EpochMillis::debug_text() const { return debug::compact(*this); }
 
 }  // namespace vesk::py

@@ -121,7 +121,10 @@ inline void debug_fmt(debug::Formatter& f, const Any& value) {
       value.value);
 }
 
-// EpochMillis(2024-05-01T12:00:03.250Z)
-inline void debug_fmt(debug::Formatter& f, const EpochMillis& value) { f.raw(value.debug_text()); }
+// EpochMillis(2024-05-01T12:00:03.250Z); the pretty form puts the time on a line of its own,
+// as any other kind's payload.
+inline void debug_fmt(debug::Formatter& f, const EpochMillis& value) {
+  f.kind("EpochMillis", debug::Verbatim{rfc3339::format(value.timestamp())});
+}
 
 }  // namespace vesk::py

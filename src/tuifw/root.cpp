@@ -90,11 +90,14 @@ void Root::set_screen_size(Vec2 size) {
 }
 
 void Root::layout_layer(Layer& l) {
+  // Every layer is asked its size before its layout, as a parent asks its children; a
+  // full-screen layer gets the screen whatever it answers.
+  const Vec2 wanted = l.view->required_size(screen_);
   if (l.fullscreen) {
     l.position = {0, 0};
     l.size = screen_;
   } else {
-    l.size = Vec2::min(l.view->required_size(screen_), screen_);
+    l.size = Vec2::min(wanted, screen_);
     l.position = {(screen_.x - l.size.x) / 2, (screen_.y - l.size.y) / 2};
   }
   l.view->layout(l.size);

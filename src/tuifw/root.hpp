@@ -54,7 +54,7 @@ class Root {
   void set_theme(Theme theme) { theme_ = theme; request_full_repaint(); }
 
   // ---- layers --------------------------------------------------------------
-  // A layer that covers the whole screen.
+  // A layer that covers the whole screen (still asked its size before each layout).
   void add_fullscreen_layer(BoxedView view);
   // A floating layer: its requested size (at most the screen), centred; laid out for the
   // current screen before it takes the focus.

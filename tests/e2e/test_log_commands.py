@@ -178,7 +178,8 @@ def test_empty_directory_and_unreadable_header(tmp_path):
     rows = table_rows(r.stdout)
     assert rows[1][:2] == ("2", "Zz9") and rows[1][3:] == ("?",) * 5
     assert r.stdout.endswith("One or more logs could not be loaded. See above for details.\n")
-    assert "Error reading Zz9: " in r.stderr
+    # The record ends with the reason.
+    assert "Error reading Zz9: JSONDecodeError: Expecting value: line 1 column 2" in r.stderr, r.stderr
 
 
 def test_deleted_listing(logs):

@@ -57,8 +57,9 @@ def test_console_shows_filters_and_clears_records(term_factory, tmp_path):
     t.assert_clean_exit()
 
 
-def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
-    t = term_factory(review(tmp_path, "--dev"))
+@pytest.mark.parametrize("debug", [False, True], ids=["info", "debug"])
+def test_dev_screen_and_its_timing_records(term_factory, tmp_path, debug):
+    t = term_factory(review(tmp_path, "--dev", debug=debug))
     screen = t.wait_text("Child 1 of 100")
     lines = screen.splitlines()
     assert lines[0].lstrip().startswith("▼ Child 1 of 100")
@@ -66,9 +67,14 @@ def test_dev_screen_and_its_timing_records(term_factory, tmp_path):
     assert lines[2].startswith("      Mauris congue orci sed quam pulvinar")
     t.keys("PageDown")
     t.keys("`")
-    screen = t.wait_text("Vesk - Debug console")
-    assert "INFO  Outer wrap_layout: " in screen
-    assert "INFO  Outer draw: " in screen
+    t.wait_text("Vesk - Debug console")
+    t.keys("/")
+    t.wait_text("Filter output")
+    t.keys("Outer", "Enter")
+    screen = t.wait_for(lambda s: "Filter Outer" in s.splitlines()[-1], "the timing records")
+    # Every size request, layout and draw of the screen left its record.
+    for step in ("required_size", "wrap_layout", "draw"):
+        assert f"INFO  Outer {step}: " in screen, screen
     t.keys("`")
     t.wait_for(lambda s: "Debug console" not in s and "Child" in s, "the dev screen again")
     t.keys("q")  # q quits from the dev screen

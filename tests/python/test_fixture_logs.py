@@ -202,3 +202,41 @@ def test_unknown_extension_is_refused(tmp_path):
     p.write_text("{}")
     with pytest.raises(ValueError, match="No recorder for location"):
         read_eval_log(str(p))
+
+
+def _damaged_eval(src, dst, damage):
+    """A copy of an .eval log with `damage` applied to the JSON of each sample."""
+    import json
+    import zipfile
+    with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w") as zout:
+        for info in zin.infolist():
+            data = zin.read(info)
+            if info.filename.startswith("samples/"):
+                sample = json.loads(data)
+                damage(sample)
+                data = json.dumps(sample).encode()
+            zout.writestr(info.filename, data)
+
+
+def _role(value):
+    def damage(sample):
+        sample["messages"][0]["role"] = value
+    return damage
+
+
+def _event_list(sample):
+    sample["events"][1] = 3
+
+
+# The reason names the bad value and where it sits: sample, field, index.
+@pytest.mark.parametrize("damage,where,reason", [
+    (_role(42), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role 42"),
+    (_role(["x"]), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role ['x']"),
+    (_event_list, "(sample id 1, epoch 1).events[1]", "AttributeError: 'int' object has no attribute 'get'"),
+])
+def test_a_damaged_sample_names_where_it_fails(tmp_path, damage, where, reason):
+    dst = str(tmp_path / "2024-01-01T00-00-00+00-00_damaged_Zz9.eval")
+    _damaged_eval(os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval"), dst, damage)
+    with pytest.raises(ValueError) as err:
+        read_eval_log(dst)
+    assert str(err.value) == f"{where}: {reason}"

@@ -35,6 +35,38 @@ class _RecordMeta(type):
         return cls
 
 
+class LogValueError(ValueError):
+    """A value of a log file that does not read: where it sits, outermost first
+    ("samples[0] (sample id 1, epoch 1).messages[0]"), then the failure's type and text."""
+
+    def __init__(self, cause: BaseException) -> None:
+        super().__init__(cause)
+        self.cause = cause
+        self.where = ""
+        self.__cause__ = cause
+
+    def __str__(self) -> str:
+        return f"{self.where.lstrip()}: {type(self.cause).__name__}: {self.cause}"
+
+
+def located(error: BaseException, part: str) -> LogValueError:
+    """The error marked as sitting at `part` (a key, "[index]" or " (label)") of what holds it."""
+    out = error if isinstance(error, LogValueError) else LogValueError(error)
+    dot = "." if out.where and not out.where.startswith(("[", " ")) else ""
+    out.where = part + dot + out.where
+    return out
+
+
+def _failing(conv: Callable[[Any], Any], items: Any) -> Any:
+    """The index (or key) of the first of the (index, item) pairs that `conv` fails on."""
+    for at, item in items:
+        try:
+            conv(item)
+        except Exception:
+            return at
+    return "?"
+
+
 def _default(d: Any) -> Any:
     return d() if callable(d) else d
 
@@ -61,7 +93,10 @@ class Record(metaclass=_RecordMeta):
             if value is None:
                 value = _default(default)
             elif conv is not None:
-                value = conv(value)
+                try:
+                    value = conv(value)
+                except Exception as e:
+                    raise located(e, key)
             object.__setattr__(obj, name, value)
         return obj
 
@@ -112,13 +147,19 @@ def rec(cls: type) -> Callable[[Any], Any]:
 
 def lst(conv: Callable[[Any], Any]) -> Callable[[Any], Any]:
     def convert(v: Any) -> Any:
-        return [conv(x) for x in v]
+        try:
+            return [conv(x) for x in v]
+        except Exception as e:
+            raise located(e, f"[{_failing(conv, enumerate(v))}]")
     return convert
 
 
 def dct(conv: Callable[[Any], Any]) -> Callable[[Any], Any]:
     def convert(v: Any) -> Any:
-        return {k: conv(x) for k, x in v.items()}
+        try:
+            return {k: conv(x) for k, x in v.items()}
+        except Exception as e:
+            raise located(e, f"[{_failing(conv, v.items())!r}]")
     return convert
 
 

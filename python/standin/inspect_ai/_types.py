@@ -5,7 +5,7 @@ from __future__ import annotations
 
 from typing import Any
 
-from ._record import F, Record, dct, lst, now, rec, to_datetime, to_tuple
+from ._record import F, Record, dct, located, lst, now, rec, to_datetime, to_tuple
 
 # ---- content ------------------------------------------------------------------
 
@@ -170,7 +170,10 @@ MESSAGE_ROLES: dict[str, type] = {
 def to_message(v: Any) -> Any:
     if isinstance(v, Record):
         return v
-    return MESSAGE_ROLES[v.get("role", "user")].from_dict(v)
+    role = v.get("role", "user")
+    if not isinstance(role, str) or role not in MESSAGE_ROLES:
+        raise ValueError(f"unknown message role {role!r}")
+    return MESSAGE_ROLES[role].from_dict(v)
 
 
 def to_input(v: Any) -> Any:
@@ -434,10 +437,13 @@ class EvalSample(Record):
             data["events"] = transcript.get("events") or []
             data["attachments"] = {**(transcript.get("content") or {}),
                                    **(data.get("attachments") or {})}
-        pools = data.get("events_data")
-        if isinstance(pools, dict) and data.get("events"):
-            data = {**data, "events": _events_from_pools(data["events"], pools)}
-        return super().from_dict(data)
+        try:
+            pools = data.get("events_data")
+            if isinstance(pools, dict) and data.get("events"):
+                data = {**data, "events": _events_from_pools(data["events"], pools)}
+            return super().from_dict(data)
+        except Exception as e:
+            raise located(e, f" (sample id {data.get('id')!r}, epoch {data.get('epoch')!r})")
 
 
 def _events_from_pools(events: list, pools: dict) -> list:

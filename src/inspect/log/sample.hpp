@@ -30,6 +30,10 @@ struct EvalSample {
   py::Map<py::Any> metadata;
   std::vector<event::Event> events;
   py::Map<std::string> attachments;
+
+  // The declared reading; a failure is labelled with the sample's id and epoch as the object
+  // holds them ("sample id 'a', epoch 1"). Lock held.
+  static Result<EvalSample> extract(PyObject* o);
 };
 inline const auto& py_record(EvalSample*) {
   static const auto r = py::record(

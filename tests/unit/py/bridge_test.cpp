@@ -302,8 +302,9 @@ TEST_F(CallTest, ErrorReportIsTheDisplayAsTextAndPrintsNothing) {
   run("sys.stderr = saved_stderr\ntext = captured.getvalue()\n");
   EXPECT_EQ(*to_string(eval("text").get()), "");
 
-  // The interpreter's layout: the cause's traceback and line, the link, the outer ones last.
-  EXPECT_TRUE(text.starts_with("Traceback (most recent call last):\n")) << text;
+  // The reason first, then the interpreter's layout: the cause's traceback and line, the link,
+  // the outer ones last.
+  EXPECT_TRUE(text.starts_with("ValueError: outer\n\nTraceback (most recent call last):\n")) << text;
   const auto inner = text.find("KeyError: 'inner'");
   const auto link = text.find("The above exception was the direct cause of the following exception:");
   ASSERT_NE(inner, std::string::npos) << text;
@@ -311,6 +312,7 @@ TEST_F(CallTest, ErrorReportIsTheDisplayAsTextAndPrintsNothing) {
   EXPECT_LT(inner, link);
   EXPECT_TRUE(text.ends_with("ValueError: outer")) << text;
   EXPECT_EQ(field_text,
+            "TypeError: 'NoneType' object cannot be cast as 'str' at Score.answer\n\n"
             "TypeError: 'NoneType' object cannot be cast as 'str'\n\n"
             "The above exception was the direct cause of the following exception:\n\n"
             "TypeError: failed to extract field Score.answer");

@@ -1,3 +1,8 @@
+// GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 // Declared readers: records, untagged and tagged choices, vocabularies, their error texts.
 #include <fmt/ranges.h>
 
@@ -244,6 +249,50 @@ TEST_F(PyTest, RecordErrors) {
     }
     EXPECT_EQ(*got, row.expected) << row.expr;
   }
+}
+
+struct Nested {
+  std::vector<std::vector<std::string>> rows;
+  Map<std::int64_t> counts;
+};
+inline const auto& py_record(Nested*) {
+  static const auto r = record("Nested", field("rows", &Nested::rows), field("counts", &Nested::counts));
+  return r;
+}
+
+template <class T>
+std::string reason_of(PyObject* o) {
+  auto r = extract<T>(o);
+  return r.ok() ? "ok" : error_text(r.error());
+}
+
+// The one-line reason names the failure first, then where it sits: fields, item indexes and
+// entry keys on the way in, and the bad value itself when it is a plain one.
+TEST_F(PyTest, ReasonNamesWhereTheValueSits) {
+  struct Case {
+    std::string (*read)(PyObject*);
+    const char* expr;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {reason_of<Score>, "O(value=1, answer=5, explanation=None, metadata=None)",
+       "TypeError: 'int' object cannot be cast as 'str' at Score.answer = 5"},
+      {reason_of<Outer>,
+       "O(scores=[O(value=1, answer=None, explanation=None, metadata=None), "
+       "O(value=1, answer=[], explanation=None, metadata=None)])",
+       "TypeError: 'list' object cannot be cast as 'str' at Outer.scores[1] → Score.answer"},
+      {reason_of<Nested>, "O(rows=[['a'], ['b', 3]], counts={})",
+       "TypeError: 'int' object cannot be cast as 'str' at Nested.rows[1][1] = 3"},
+      {reason_of<Nested>, "O(rows=[], counts={'a': 1, 'k\\n': None})",
+       "TypeError: 'NoneType' object cannot be interpreted as an integer at Nested.counts['k\\n'] = None"},
+      {reason_of<Nested>, "O(rows=[], counts={'k': 'x' * 100})",
+       "TypeError: 'str' object cannot be interpreted as an integer at Nested.counts['k'] = '" +
+           std::string(59, 'x') + "…"},
+      {reason_of<Score>, "O(value=1, answer=None, explanation=None)",
+       "AttributeError: 'O' object has no attribute 'metadata'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(eval(c.expr).get()), c.reason) << c.expr;
+  EXPECT_EQ(error_text(new_error(Exc::ValueError, "plain")), "ValueError: plain");
 }
 
 TEST_F(PyTest, ReadingStopsAtFirstFailure) {

@@ -66,13 +66,15 @@ TimingRecords timing_records() {
   });
 }
 
+// One frame of the screen as the running program draws it: the bottom layer of the root.
 TEST(DevScreen, TimesEachStepAtInformationLevelOnly) {
   (void)logger::init(false);
   logger::use_tui();
   const auto before = logger::set_max_level(logger::LevelFilter::Info);
-  DevScreen dev;
+  Harness h({80, 24});
+  h.root().add_fullscreen_layer(std::make_unique<DevScreen>());
   tuifw::LogBuffer::global().clear();
-  (void)tuifw::draw_view(dev, {80, 24});
+  h.render();
   const auto t = timing_records();
   EXPECT_EQ(t.required, 1u);
   EXPECT_EQ(t.layout, 1u);
@@ -81,7 +83,7 @@ TEST(DevScreen, TimesEachStepAtInformationLevelOnly) {
 
   logger::set_max_level(logger::LevelFilter::Warn);
   tuifw::LogBuffer::global().clear();
-  (void)tuifw::draw_view(dev, {80, 24});
+  h.render();
   EXPECT_EQ(tuifw::LogBuffer::global().size(), 0u);
   logger::set_max_level(before);
   logger::use_default();

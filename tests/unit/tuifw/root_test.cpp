@@ -79,6 +79,22 @@ TEST(Root, FloatingLayersAreCentredAndTheTopOneIsFocused) {
   EXPECT_TRUE(base->events.empty());
 }
 
+// A full-screen layer is asked its size like a floating one, and gets the screen anyway.
+TEST(Root, EveryLayerIsAskedItsSizeBeforeItsLayout) {
+  Harness h({20, 6});
+  Probe* base;
+  Probe* top;
+  h.root().add_fullscreen_layer(test::probe(base, {3, 3}));
+  h.root().add_layer(test::probe(top, {4, 2}));
+  base->constraints.clear();
+  top->constraints.clear();
+  h.render();
+  EXPECT_EQ(base->constraints, (std::vector<Vec2>{Vec2{20, 6}}));
+  EXPECT_EQ(base->laid_out, (Vec2{20, 6}));
+  EXPECT_EQ(top->constraints, (std::vector<Vec2>{Vec2{20, 6}}));
+  EXPECT_EQ(top->laid_out, (Vec2{4, 2}));
+}
+
 TEST(Root, CallbackChannelWorksAcrossThreads) {
   Harness h;
   int runs = 0;

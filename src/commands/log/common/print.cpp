@@ -5,6 +5,7 @@
 #include "inspect/log/label.hpp"
 #include "inspect/log/eval_log.hpp"
 #include "logger/log.hpp"
+#include "py/exception.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
 #include "util/util.hpp"
@@ -23,7 +24,7 @@ LogTableRow read_row(const Log& log, bool& failed) {
   auto header = inspect::log::read_log_header(log.name);
   if (!header.ok()) {
     failed = true;
-    LOG_ERROR("Error reading {}: {}", log.log_id, header.error().display());
+    LOG_ERROR("Error reading {}: {}", log.log_id, py::error_text(header.error()));
     return row;
   }
   const auto& h = header.value();

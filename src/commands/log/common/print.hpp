@@ -11,8 +11,9 @@
 namespace vesk::commands::log::common {
 
 // Reads each log's header and prints the table of the logs on standard output, or "No logs
-// found" for none. A header that cannot be read is logged, its row shows "?", and a note
-// follows the table. Lock held. A failed write is an I/O error.
+// found" for none. A header that cannot be read is logged ("Error reading {id}: " and the
+// reason, py::error_text), its row shows "?", and a note follows the table. Lock held. A failed
+// write is an I/O error.
 error::Status print_log_table(const std::vector<inspect::log::EvalLogInfo>& logs);
 
 // The table of the selected logs as the dialog shows it: fitted to `width` with its "#"

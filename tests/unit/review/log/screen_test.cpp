@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,10 +57,12 @@ class LogScreenTest : public ::testing::Test {
   }
 
   // A copy of a fixture log, named as the framework names logs, with its task id replaced.
-  std::string copy(const char* fixture, const std::string& task_id) {
+  std::string copy(const char* fixture, const std::string& task_id,
+                   const std::function<void(nlohmann::json&)>& edit = {}) {
     std::ifstream in(fixtures() / fixture);
     auto log = nlohmann::json::parse(in);
     log["eval"]["task_id"] = task_id;
+    if (edit) edit(log);
     const fs::path path = dir_ / ("2025-05-12T20-28-26-04-00_task_" + std::to_string(++copies_) + "abc.json");
     std::ofstream(path) << log.dump();
     return path.string();
@@ -228,6 +231,39 @@ TEST_F(LogScreenTest, UnreadableLogShowsTheErrorPageAndDropsTheEarlierLog) {
   open(copy(kSecurity, "abcd"));
   EXPECT_EQ(title(), "Vesk - Review sample");
   EXPECT_EQ(footer(), "Log abcd | Sample 1 of 3");
+}
+
+// A damaged log's error page opens with the reason, naming the bad value and where it sits;
+// the traceback follows.
+TEST_F(LogScreenTest, ErrorPageStartsWithTheReason) {
+  struct Case {
+    std::function<void(nlohmann::json&)> damage;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {[](nlohmann::json& log) { log["samples"][0]["messages"][1]["role"] = 42; },
+       "LogValueError: samples[0] (sample id 1, epoch 1).messages[1]: ValueError: unknown message role 42"},
+      {[](nlohmann::json& log) { log["samples"][0]["events"][1]["span_id"] = 7; },
+       "TypeError: 'int' object cannot be cast as 'str' at EvalLog.samples[0] (sample id 1, epoch 1) → "
+       "EvalSample.events[1] → BaseEvent.span_id = 7"},
+  };
+  (void)logger::init(false);
+  logger::use_tui();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string location = copy(kSecurity, "abcd", c.damage);
+    tuifw::LogBuffer::global().clear();
+    open(location);
+    EXPECT_EQ(title(), "Vesk - Error");
+    const auto shown = h_.find(location.substr(0, 40));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(h_.row(shown->y + 2).starts_with(c.reason.substr(0, 60))) << h_.row(shown->y + 2);
+    const std::string logged = tuifw::LogBuffer::global().with_records(
+        [](const auto& records) { return records.empty() ? std::string() : records.back().message; });
+    const std::string head = "Error loading log " + location + ": " + c.reason + "\n\n";
+    EXPECT_EQ(logged.substr(0, head.size()), head);
+  }
+  logger::use_default();
 }
 
 // Through the application: the log is opened from the logs screen, the console is shown and

@@ -8,8 +8,9 @@
 namespace vesk::review::screens::log::advanced::util {
 
 std::string resolve_attachment(std::string_view text, const Attachments& attachments) {
-  constexpr std::string_view prefix = "attachment://";
-  if (text.starts_with(prefix)) {
+  // "tc://" is how older logs wrote the same reference.
+  for (std::string_view prefix : {std::string_view("attachment://"), std::string_view("tc://")}) {
+    if (!text.starts_with(prefix)) continue;
     auto found = attachments.find(std::string(text.substr(prefix.size())));
     if (found != attachments.end()) return found->second;
   }

@@ -18,8 +18,8 @@ namespace vesk::review::screens::log::advanced::util {
 // A sample's attachments: attachment key to text.
 using Attachments = py::Map<std::string>;
 
-// The attachment's text when `text` is "attachment://<key>" and the key is known (the key may be
-// empty); otherwise the text unchanged.
+// The attachment's text when `text` is "attachment://<key>" or the older "tc://<key>" and the key
+// is known (the key may be empty); otherwise the text unchanged.
 std::string resolve_attachment(std::string_view text, const Attachments& attachments);
 
 // The word "None" in the placeholder style, in a text view.

@@ -1,6 +1,7 @@
 // The advanced page for every sample of every shared fixture log, every section expanded,
 // drawn at two terminal sizes without leaving its area.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,33 @@ TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
     ++events;
   }
   EXPECT_EQ(events, 3u);
+}
+
+// An older log keeps its texts under "tc://" references; each reads as its text wherever an
+// "attachment://" reference would. A JSON map's text entries are shown as stored, references
+// of either spelling included.
+TEST_F(PyTest, OlderTranscriptReferencesShowTheirTexts) {
+  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const fs::path path = fs::path(test_support::env("VESK_FIXTURES")) / "log/test_eval_log/log_formats.json";
+  auto log = inspect::log::read_log(path.string());
+  ASSERT_TRUE(log.ok()) << chain(log.error());
+  ASSERT_TRUE(log->samples && !log->samples->empty());
+  for (std::size_t i = 0; i < log->samples->size(); ++i) {
+    SCOPED_TRACE(i);
+    view::AdvancedView page;
+    page.set_log_sample(*log, i);
+    testing::expand_all(page);
+    const std::string text = tuifw::grid_text(testing::draw_whole(page.page_layout(), 200));
+    std::size_t prompts = 0;
+    for (std::size_t at = 0; (at = text.find("it is important that you only respond", at)) != std::string::npos; ++at)
+      ++prompts;
+    EXPECT_GE(prompts, 3u);  // the sample's messages, the model call's input, the state change
+    std::istringstream rows(text);
+    for (std::string row; std::getline(rows, row);) {
+      if (row.find("tc://") == std::string::npos) continue;
+      EXPECT_TRUE(row.substr(row.find_first_not_of(' ')).starts_with("content tc://")) << row;
+    }
+  }
 }
 
 }  // namespace

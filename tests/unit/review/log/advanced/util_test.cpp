@@ -18,6 +18,9 @@ TEST(ResolveAttachment, KnownUnknownAndPlainTexts) {
       {"attachment://abc", "the text"},
       {"attachment://", "empty key"},
       {"attachment://nope", "attachment://nope"},  // unknown key: as written
+      {"tc://abc", "the text"},  // the older spelling
+      {"tc://nope", "tc://nope"},
+      {"TC://abc", "TC://abc"},
       {"see attachment://abc", "see attachment://abc"},  // only a whole-text reference
       {"plain", "plain"},
   };

@@ -48,7 +48,7 @@ std::unique_ptr<PageLayout> sample_page(const inspect::dataset::Sample& sample, 
   auto p = std::make_unique<PageLayout>();
   std::vector<tuifw::StyledString> lines;
   if (const auto* text = std::get_if<std::string>(&sample.input)) {
-    lines.push_back(attr_option("input", *text));
+    lines.push_back(attr_option("input", util::resolve_attachment(*text, c.attachments)));
   } else {
     p->add_child(std::make_unique<tuifw::TextView>(tuifw::StyledString::styled("input", theme::attr_name())));
     p->add_child(input::input_view(sample.input, c.attachments));
