@@ -4,6 +4,7 @@
 #include "py/object.hpp"
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -53,6 +54,8 @@ error::Status do_start() {
   config.parse_argv = 0;
   // Leave the buffering of the process's own C streams alone (PYTHONUNBUFFERED would change it).
   config.configure_c_stdio = 0;
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
   PyStatus status = Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   if (PyStatus_Exception(status)) {
@@ -61,6 +64,15 @@ error::Status do_start() {
     LOG_DEBUG("interpreter start failed: {}", reason);
     return Error::general(fmt::format("Cannot start the Python interpreter: {}", reason));
   }
+  // The signal module, on its first import, installs Python's own Ctrl-C handler wherever
+  // SIGINT was left at its default: import it now and give the process its disposition back,
+  // so that a later import (by the framework, say) cannot take Ctrl-C over either.
+  if (PyObject* signal = PyImport_ImportModule("signal")) {
+    Py_DECREF(signal);
+  } else {
+    PyErr_Clear();
+  }
+  sigaction(SIGINT, &before, nullptr);
   // Initialisation leaves the lock with this thread; hand it back.
   PyEval_SaveThread();
   LOG_DEBUG("interpreter started");

@@ -1,6 +1,7 @@
 """Signals to `vesk review` in a real terminal: SIGHUP, SIGTERM and SIGINT end it at once with
 status 128 + the signal, the terminal given back, whether it is idle or busy opening a large
-log; Ctrl-C while the logs are read, before the interface has the terminal, ends it too."""
+log; Ctrl-C while the logs are read, before the interface has the terminal, ends it too, and
+ends the log commands while they read."""
 
 import json
 import os
@@ -90,7 +91,18 @@ def test_a_signal_ends_review_at_once_with_the_terminal_back(term_factory, tmp_p
     assert t.stderr() == ""
 
 
-def test_ctrl_c_while_the_logs_are_read_ends_the_program(tmp_path):
+# What each command ends with on Ctrl-C: review gives the terminal back and exits with 130; the
+# log commands have nothing to give back and end by the signal itself.
+CTRL_C_WHILE_READING = [
+    (["review"], {"exitstatus": 130}),
+    (["list", "-a"], {"signalstatus": signal.SIGINT}),
+    (["log", "list", "-a"], {"signalstatus": signal.SIGINT}),
+    (["delete", "-a"], {"signalstatus": signal.SIGINT}),
+]
+
+
+@pytest.mark.parametrize("command,ending", CTRL_C_WHILE_READING, ids=["review", "list", "log list", "delete"])
+def test_ctrl_c_while_the_logs_are_read_ends_the_program(tmp_path, command, ending):
     # Many logs make a list that takes a while to read; Ctrl-C lands in the middle of it.
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
@@ -99,10 +111,13 @@ def test_ctrl_c_while_the_logs_are_read_ends_the_program(tmp_path):
                     first)
     for i in range(1, 3000):
         os.link(first, log_dir / f"2024-11-05T13-32-37-05-00_input-task_a{i:021d}.eval")
-    child = spawn_vesk(["review", "--log-dir", str(log_dir)], tmp_path)
+    child = spawn_vesk([*command, "--log-dir", str(log_dir)], tmp_path)
     wait_until_open(child.pid, log_dir)
     child.sendcontrol("c")
     child.expect(pexpect.EOF, timeout=3)
     child.close()
-    assert child.exitstatus == 130
-    assert "\x1b[?1049h" not in child.logfile_read.getvalue()  # the interface never opened
+    assert {key: getattr(child, key) for key in ending} == ending
+    output = child.logfile_read.getvalue()
+    assert "\x1b[?1049h" not in output  # the interface never opened
+    assert "Error reading" not in output and "KeyboardInterrupt" not in output
+    assert len(list(log_dir.iterdir())) == 3000  # nothing was deleted

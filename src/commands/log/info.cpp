@@ -8,6 +8,7 @@
 #include "commands/log/common/files.hpp"
 #include "inspect/log/access.hpp"
 #include "inspect/log/eval_log.hpp"
+#include "py/call.hpp"
 #include "py/object.hpp"
 #include "table/table.hpp"
 #include "term/safe.hpp"
@@ -20,6 +21,8 @@ namespace vesk::commands::log::info {
 error::Status main(Args args) {
   VESK_TRY(py::start());
   py::LockScope lock;
+  // Only reads: Ctrl-C ends it at once.
+  py::InterruptsKeptByProcess interrupts;
 
   std::optional<std::filesystem::path> option;
   if (args.log_dir) option = std::filesystem::path(*args.log_dir);

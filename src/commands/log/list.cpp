@@ -8,6 +8,7 @@
 #include "commands/log/common/print.hpp"
 #include "inspect/log/access.hpp"
 #include "prompt/spinner.hpp"
+#include "py/call.hpp"
 #include "py/object.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
@@ -36,6 +37,8 @@ error::Status main(Args args) {
   auto dir = VESK_TRY(common::cmd_resolve_log_dir(args.log_dir));
   VESK_TRY(py::start());
   py::LockScope lock;
+  // Listing only reads: Ctrl-C ends it at once instead of failing the header being read.
+  py::InterruptsKeptByProcess interrupts;
 
   prompt::Spinner spinner;
   spinner.start("Reading logs");

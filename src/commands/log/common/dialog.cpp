@@ -6,6 +6,7 @@
 #include "inspect/log/access.hpp"
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
+#include "py/call.hpp"
 #include "py/object.hpp"
 #include "term/size.hpp"
 #include "term/style.hpp"
@@ -17,6 +18,8 @@ Result<LogOpResult> LogOpDialog::run(const LogOp& op) && {
   VESK_TRY(prompt::intro(term::bold(title)));
   VESK_TRY(py::start());
   py::LockScope lock;
+  // Nothing is changed before the confirmation: Ctrl-C while the logs are read ends at once.
+  py::InterruptsKeptByProcess interrupts;
 
   prompt::Spinner spinner;
   spinner.start("Loading log information");
