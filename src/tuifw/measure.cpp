@@ -211,8 +211,9 @@ std::size_t LineBreaks::last(std::size_t after, std::size_t at_most) {
   // Letters and digits never break among themselves, and a break falls after the spaces
   // between two of them: so before a letter or digit at `at_most`, the last opportunity is
   // the start of its word when spaces come before that word and a letter or digit before them.
-  // (Not when they are part of an escape sequence begun after `after`.)
-  if (ascii_alnum(line_[at_most])) {
+  // (Not when they are part of an escape sequence begun after `after`; nor once the rules
+  // have run, when looking the answer up costs less.)
+  if (all_.empty() && ascii_alnum(line_[at_most])) {
     std::size_t word = at_most;
     while (word > after && ascii_alnum(line_[word - 1])) --word;
     std::size_t spaces = word;

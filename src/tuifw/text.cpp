@@ -107,7 +107,18 @@ std::vector<Span> StyledString::spans() const {
 }
 
 namespace {
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the grapheme at `pos` ends: without decoding for ASCII before ASCII, which stands alone
+// but for an escape sequence and a carriage return (before a line feed).
+std::size_t grapheme_end(std::string_view line, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(line[pos]);
+  if (b < 0x80 && b != 0x1b && b != '\r' && (pos + 1 == line.size() || static_cast<unsigned char>(line[pos + 1]) < 0x80))
+    return pos + 1;
+  return pos + next_grapheme(line, pos).text.size();
+}
+
 }  // namespace
 
 std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
@@ -115,32 +126,36 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
   std::vector<std::string> out;
   if (width == 0) width = 1;
   // A line that fits is its own piece: no break opportunities needed.
-  if (measure(line) <= width) {
+  const std::size_t total = measure(line);
+  if (total <= width) {
     out.emplace_back(line);
     return out;
   }
+  out.reserve(total / width + 1);  // the pieces of a line without blanks
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
   for (std::size_t start = 0;;) {
-    // What fits from `start`, a run of blanks or of other graphemes at a time; in the run that
-    // does not fit, the graphemes that do (the first of a piece always does).
+    // The graphemes that fit from `start` (the first of a piece always does): as many at a
+    // time as columns are left (one at least), taken together when they fit, else one by one
+    // up to the first that does not. A piece costs its own length, however long the run of
+    // text it is cut from.
     std::size_t used = 0, fit = start;
     while (fit < line.size()) {
-      const bool blank = blank_at(fit);
-      std::size_t run_end = fit;
-      while (run_end < line.size() && blank_at(run_end) == blank) run_end += next_grapheme(line, run_end).text.size();
-      const std::size_t run_w = measure(line.substr(fit, run_end - fit));
-      if (used + run_w <= width) {
-        used += run_w;
-        fit = run_end;
+      std::size_t end = fit;
+      for (std::size_t n = std::max<std::size_t>(width - used, 1); n > 0 && end < line.size(); --n)
+        end = grapheme_end(line, end);
+      const std::size_t w = measure(line.substr(fit, end - fit));
+      if (used + w <= width) {
+        used += w;
+        fit = end;
         continue;
       }
-      while (fit < run_end) {
-        const std::string_view g = next_grapheme(line, fit).text;
-        const std::size_t w = measure(g);
-        if (used + w > width && fit > start) break;
-        used += w;
-        fit += g.size();
+      while (fit < end) {
+        const std::size_t next = grapheme_end(line, fit);
+        const std::size_t gw = measure(line.substr(fit, next - fit));
+        if (used + gw > width && fit > start) break;
+        used += gw;
+        fit = next;
       }
       break;
     }
@@ -173,19 +188,20 @@ std::size_t line_width(const StyledLine& line) {
 }
 
 std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap) {
-  // Split into lines of spans at line feeds.
+  // Split into lines of spans at line feeds (room for every span in the first: most texts
+  // are one line).
   std::vector<StyledLine> lines(1);
-  for (const auto& span : text.spans()) {
-    std::size_t start = 0;
-    while (true) {
-      auto nl = span.text.find('\n', start);
-      std::string part = span.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (!part.empty()) lines.back().push_back({std::move(part), span.style});
-      if (nl == std::string::npos) break;
+  lines.front().reserve(text.span_count());
+  text.for_each_span([&](std::string_view span, const Style& style) {
+    for (std::size_t start = 0;;) {
+      const auto nl = span.find('\n', start);
+      const std::string_view part = span.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+      if (!part.empty()) lines.back().push_back({std::string(part), style});
+      if (nl == std::string_view::npos) break;
       lines.emplace_back();
       start = nl + 1;
     }
-  }
+  });
   if (!wrap) return lines;
 
   std::vector<StyledLine> out;
@@ -207,19 +223,21 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
     for (const auto& s : line) plain += s.text;
     auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });
     // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
-    // text, possibly separated by dropped blanks.
-    std::size_t pos = 0;
+    // text, possibly separated by dropped blanks, so the spans are walked once for all.
+    std::size_t pos = 0, first = 0, first_start = 0;  // the first span that ends after `pos`
     for (const auto& piece : pieces) {
       std::size_t start = plain.find(piece, pos);
       if (start == std::string::npos) start = pos;
       std::size_t end = start + piece.size();
+      while (first < line.size() && first_start + line[first].text.size() <= start)
+        first_start += line[first++].text.size();
       StyledLine sl;
-      std::size_t off = 0;
-      for (const auto& s : line) {
-        std::size_t s_start = off, s_end = off + s.text.size();
-        off = s_end;
+      for (std::size_t k = first, s_start = first_start; k < line.size() && s_start < end; ++k) {
+        const auto& s = line[k];
+        std::size_t s_end = s_start + s.text.size();
         std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
         if (a < b) sl.push_back({s.text.substr(a - s_start, b - a), s.style});
+        s_start = s_end;
       }
       out.push_back(std::move(sl));
       pos = end;
