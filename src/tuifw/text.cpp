@@ -188,29 +188,40 @@ std::size_t line_width(const StyledLine& line) {
 }
 
 std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap) {
-  // Split into lines of spans at line feeds (room for every span in the first: most texts
-  // are one line).
-  std::vector<StyledLine> lines(1);
+  // Split into lines of spans at line feeds, borrowed from the text (room for every span in the
+  // first line: most texts are one). The spans of a line lie one after another in the text.
+  struct Part {
+    std::string_view text;
+    Style style;
+  };
+  std::vector<std::vector<Part>> lines(1);
   lines.front().reserve(text.span_count());
   text.for_each_span([&](std::string_view span, const Style& style) {
     for (std::size_t start = 0;;) {
       const auto nl = span.find('\n', start);
       const std::string_view part = span.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-      if (!part.empty()) lines.back().push_back({std::string(part), style});
+      if (!part.empty()) lines.back().push_back({part, style});
       if (nl == std::string_view::npos) break;
       lines.emplace_back();
       start = nl + 1;
     }
   });
-  if (!wrap) return lines;
 
   std::vector<StyledLine> out;
   out.reserve(lines.size());
-  for (auto& line : lines) {
+  if (!wrap) {
+    for (const auto& line : lines) {
+      StyledLine& sl = out.emplace_back();
+      sl.reserve(line.size());
+      for (const auto& part : line) sl.push_back({std::string(part.text), part.style});
+    }
+    return out;
+  }
+  for (const auto& line : lines) {
     if (line.size() <= 1) {
       // One style: the pieces are the rows' texts as they are.
       const Style style = line.empty() ? Style::none() : line.front().style;
-      auto pieces = wrap_line(line.empty() ? std::string_view() : std::string_view(line.front().text), width,
+      auto pieces = wrap_line(line.empty() ? std::string_view() : line.front().text, width,
                               [](std::string_view t) { return display_width(t); });
       for (auto& piece : pieces) {
         StyledLine sl;
@@ -219,15 +230,16 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
       }
       continue;
     }
-    std::string plain;
-    for (const auto& s : line) plain += s.text;
+    const std::string_view plain(line.front().text.data(),
+                                 static_cast<std::size_t>(line.back().text.data() + line.back().text.size() -
+                                                          line.front().text.data()));
     auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });
     // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
     // text, possibly separated by dropped blanks, so the spans are walked once for all.
     std::size_t pos = 0, first = 0, first_start = 0;  // the first span that ends after `pos`
     for (const auto& piece : pieces) {
       std::size_t start = plain.find(piece, pos);
-      if (start == std::string::npos) start = pos;
+      if (start == std::string_view::npos) start = pos;
       std::size_t end = start + piece.size();
       while (first < line.size() && first_start + line[first].text.size() <= start)
         first_start += line[first++].text.size();
@@ -236,7 +248,7 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
         const auto& s = line[k];
         std::size_t s_end = s_start + s.text.size();
         std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
-        if (a < b) sl.push_back({s.text.substr(a - s_start, b - a), s.style});
+        if (a < b) sl.push_back({std::string(s.text.substr(a - s_start, b - a)), s.style});
         s_start = s_end;
       }
       out.push_back(std::move(sl));
