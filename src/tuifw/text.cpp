@@ -131,7 +131,9 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
     out.emplace_back(line);
     return out;
   }
-  out.reserve(total / width + 1);  // the pieces of a line without blanks
+  // A line without blanks gives a piece per width (a line of blanks could give one).
+  if (line.find(' ') == std::string_view::npos && line.find('\t') == std::string_view::npos)
+    out.reserve(total / width + 1);
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
   for (std::size_t start = 0;;) {
