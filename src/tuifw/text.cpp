@@ -125,15 +125,9 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
                                    const std::function<std::size_t(std::string_view)>& measure) {
   std::vector<std::string> out;
   if (width == 0) width = 1;
-  // A line that fits is its own piece: no break opportunities needed.
-  const std::size_t total = measure(line);
-  if (total <= width) {
-    out.emplace_back(line);
-    return out;
-  }
-  // A line without blanks gives a piece per width (a line of blanks could give one).
-  if (line.find(' ') == std::string_view::npos && line.find('\t') == std::string_view::npos)
-    out.reserve(total / width + 1);
+  // A long line without blanks gives about a piece per width (a line of blanks could give one).
+  if (line.size() > width && line.find(' ') == std::string_view::npos && line.find('\t') == std::string_view::npos)
+    out.reserve(line.size() / width + 1);
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
   for (std::size_t start = 0;;) {
@@ -161,7 +155,8 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
       }
       break;
     }
-    // The rest fits; or only blanks are left, and the piece ends before the first that does not.
+    // The rest fits (a line that fits is its own piece, its break opportunities never sought);
+    // or only blanks are left, and the piece ends before the first that does not.
     std::size_t blanks_end = fit;
     while (blanks_end < line.size() && blank_at(blanks_end)) ++blanks_end;
     if (blanks_end == line.size()) {
@@ -239,7 +234,7 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
     // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
     // text, possibly separated by dropped blanks, so the spans are walked once for all.
     std::size_t pos = 0, first = 0, first_start = 0;  // the first span that ends after `pos`
-    for (const auto& piece : pieces) {
+    for (auto& piece : pieces) {
       std::size_t start = plain.find(piece, pos);
       if (start == std::string_view::npos) start = pos;
       std::size_t end = start + piece.size();
@@ -250,7 +245,9 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
         const auto& s = line[k];
         std::size_t s_end = s_start + s.text.size();
         std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
-        if (a < b) sl.push_back({std::string(s.text.substr(a - s_start, b - a)), s.style});
+        // A piece that lies within one span is moved there, not copied.
+        if (a < b)
+          sl.push_back({a == start && b == end ? std::move(piece) : std::string(s.text.substr(a - s_start, b - a)), s.style});
         s_start = s_end;
       }
       out.push_back(std::move(sl));
