@@ -3,7 +3,8 @@
 
 // Opening the large log of bench/large_log.py on the log screen: reading it whole, building both
 // pages for its first sample and drawing the first frame; then moving to the next sample (both
-// pages rebuilt, one frame).
+// pages rebuilt, one frame). The same for the log of bench/large_log.py whose task name and
+// first input are long runs without a blank (going round its ten samples).
 //
 // Run from the project's root:
 //   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/log_open
@@ -84,6 +85,42 @@ void BM_NextSample(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextSample)->Unit(benchmark::kMillisecond);
+
+const std::string& unbroken_path() {
+  static const std::string path = [] {
+    const char* fixtures = bench::fixtures_with_python("log_open.cpp");
+    py::LockScope lock;
+    return bench::make_unbroken_log(fixtures);
+  }();
+  return path;
+}
+
+void BM_OpenUnbrokenLog(benchmark::State& state) {
+  const std::string& path = unbroken_path();
+  for (auto _ : state) {
+    auto opened = std::make_unique<Opened>();
+    if (!opened->open(path)) state.SkipWithError("log not read");
+    state.PauseTiming();
+    opened.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenUnbrokenLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NextSampleUnbroken(benchmark::State& state) {
+  Opened opened;
+  if (!opened.open(unbroken_path())) {
+    state.SkipWithError("log not read");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    next = (next + 1) % 10;
+    opened.screen->goto_sample(next);
+    opened.harness.render();
+  }
+}
+BENCHMARK(BM_NextSampleUnbroken)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

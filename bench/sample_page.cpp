@@ -1,12 +1,14 @@
 // The sample page of the log screen: building it for the largest sample of the shared fixture
 // logs, building and drawing it (200 x 60) for a sample whose input and output each hold 1 MB of
-// text, and its first frame for a task name without a blank.
+// text; for a sample whose input is 1 MB without a blank, its first frame and the advanced page
+// built and drawn; and the first frame for a task name without a blank.
 //
 // Run from the project's root:
 //   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/sample_page
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "inspect/log/access.hpp"
 #include "large_log.hpp"
 #include "py/py.hpp"
+#include "review/screens/log/advanced/view.hpp"
 #include "review/screens/log/simplified/view.hpp"
 #include "tuifw/harness.hpp"
 
@@ -84,6 +87,20 @@ void BM_RebuildShownLargestFixtureSample(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildShownLargestFixtureSample)->Unit(benchmark::kMicrosecond);
 
+// A log of one sample whose input is `input` and whose output is `output`.
+inspect::log::EvalLog* log_of(std::string input, std::string output) {
+  auto* out = new inspect::log::EvalLog{};
+  out->status = inspect::log::EvalStatus::Success;
+  inspect::log::EvalSample sample{};
+  sample.id = 1;
+  sample.input = inspect::log::SampleInput(std::move(input));
+  inspect::model::ChatCompletionChoice choice{};
+  choice.message.base.content = std::move(output);
+  sample.output.choices.push_back(std::move(choice));
+  out->samples = std::vector<inspect::log::EvalSample>{std::move(sample)};
+  return out;
+}
+
 // A log of one sample whose input and output are each about 1 MB of prose in lines of 80 to 200
 // characters, with a long unbroken run too.
 const inspect::log::EvalLog& megabyte_log() {
@@ -94,16 +111,22 @@ const inspect::log::EvalLog& megabyte_log() {
       for (std::size_t i = 0; i < 1 + line % 3; ++i) text += words;
       text += line % 97 == 0 ? std::string(500, 'x') + "\n" : "\n";
     }
-    auto* out = new inspect::log::EvalLog{};
-    out->status = inspect::log::EvalStatus::Success;
-    inspect::log::EvalSample sample{};
-    sample.id = 1;
-    sample.input = inspect::log::SampleInput(text);
-    inspect::model::ChatCompletionChoice choice{};
-    choice.message.base.content = text;
-    sample.output.choices.push_back(std::move(choice));
-    out->samples = std::vector<inspect::log::EvalSample>{std::move(sample)};
-    return out;
+    return log_of(text, text);
+  }();
+  return *log;
+}
+
+// A log of one sample whose input is 1 MB of base64-like text without a blank.
+const inspect::log::EvalLog& unbroken_log() {
+  static const inspect::log::EvalLog* log = [] {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text(1u << 20, 'A');
+    std::uint32_t x = 12345;
+    for (char& c : text) {
+      x = x * 1664525u + 1013904223u;
+      c = kDigits[x >> 26];
+    }
+    return log_of(std::move(text), "done");
   }();
   return *log;
 }
@@ -181,6 +204,31 @@ void BM_FirstFrameLongTaskName(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstFrameLongTaskName)->Arg(3'000)->Arg(30'000)->Unit(benchmark::kMillisecond);
+
+// The first frame of the page for the sample of 1 MB without a blank.
+void BM_FirstFrameUnbrokenSample(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<SampleView>();
+    view->set_log_sample(unbroken_log(), 0, true);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(tuifw::draw_view(*view, {200, 60}));
+  }
+}
+BENCHMARK(BM_FirstFrameUnbrokenSample)->Unit(benchmark::kMillisecond);
+
+// The advanced page built and drawn.
+void BM_FirstFrameUnbrokenAdvancedPage(benchmark::State& state) {
+  for (auto _ : state) {
+    auto page = std::make_unique<review::screens::log::advanced::view::AdvancedView>();
+    page->set_log_sample(unbroken_log(), 0);
+    benchmark::DoNotOptimize(tuifw::draw_view(*page, {200, 60}));
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstFrameUnbrokenAdvancedPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

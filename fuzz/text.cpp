@@ -1,7 +1,8 @@
 // Wrapping and display width: the graphemes of a text are the text, piece by piece; a taken
 // or truncated text fits its width; line breaks ascend and fall between graphemes; with either
 // wrapper every line fits unless it is one grapheme too wide, and wrapping keeps every
-// non-blank byte in order.
+// non-blank byte in order. On the text without its blanks, repeated into one long run, the
+// greedy wrapper measures each byte a few times at most.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,25 @@ std::string without_blanks(std::string_view s) {
   for (char c : s)
     if (c != ' ' && c != '\t' && c != '\n' && c != '\r') out += c;
   return out;
+}
+
+// `text` without its blanks, repeated to `size` bytes at least ("x" when nothing is left).
+std::string unbroken(std::string_view text, std::size_t size) {
+  std::string unit = without_blanks(text);
+  if (unit.empty()) unit = "x";
+  std::string out;
+  while (out.size() < size) out += unit;
+  return out;
+}
+
+// The bytes that the greedy wrapper hands to its measure while it wraps `line`.
+std::size_t measured_bytes(std::string_view line, std::size_t width) {
+  std::size_t bytes = 0;
+  (void)vesk::tuifw::wrap_line(line, width, [&](std::string_view s) {
+    bytes += s.size();
+    return vesk::tuifw::display_width(s);
+  });
+  return bytes;
 }
 
 }  // namespace
@@ -82,5 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     greedy += piece;
   }
   FUZZ_CHECK(without_blanks(greedy) == without_blanks(line));
+
+  // A loose bound: work that grew with the square of the run would pass it many times over.
+  const std::string run = unbroken(text, 10240);
+  FUZZ_CHECK(measured_bytes(run, width) <= 8 * run.size() + 1024);
   return 0;
 }

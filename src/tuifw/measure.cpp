@@ -13,10 +13,11 @@ namespace vesk::tuifw {
 
 namespace {
 
-// Length of the ANSI escape sequence starting at `pos` (which holds ESC), at least 1: a lone
-// ESC at the end is a piece of its own, and a sequence cut short runs to the end of the text.
+// Length of the ANSI escape sequence starting at `pos` (which holds ESC), at least 1: an ESC
+// at the end or before a byte that is not ASCII is a piece of its own, and a sequence cut
+// short runs to the end of the text.
 std::size_t escape_length(std::string_view s, std::size_t pos) {
-  if (pos + 1 >= s.size()) return 1;
+  if (pos + 1 >= s.size() || static_cast<unsigned char>(s[pos + 1]) >= 0x80) return 1;
   char next = s[pos + 1];
   if (next == '[') {  // CSI: parameters and intermediates, then a final byte
     for (std::size_t i = pos + 2; i < s.size(); ++i) {
@@ -210,8 +211,9 @@ std::size_t LineBreaks::last(std::size_t after, std::size_t at_most) {
   // Letters and digits never break among themselves, and a break falls after the spaces
   // between two of them: so before a letter or digit at `at_most`, the last opportunity is
   // the start of its word when spaces come before that word and a letter or digit before them.
-  // (Not when they are part of an escape sequence begun after `after`.)
-  if (ascii_alnum(line_[at_most])) {
+  // (Not when they are part of an escape sequence begun after `after`; nor once the rules
+  // have run, when looking the answer up costs less.)
+  if (all_.empty() && ascii_alnum(line_[at_most])) {
     std::size_t word = at_most;
     while (word > after && ascii_alnum(line_[word - 1])) --word;
     std::size_t spaces = word;

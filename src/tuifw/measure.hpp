@@ -20,8 +20,9 @@ Decoded decode_front(std::string_view text);
 
 // One grapheme of a text and the columns it takes. Graphemes count as one unit (an emoji with
 // modifiers or joiners is two columns, a base letter with combining marks one); an ANSI escape
-// sequence is one piece of width 0 (a lone ESC at the end too); an invalid UTF-8 byte stands
-// alone and takes one column; a tab takes one column, other control characters none.
+// sequence is one piece of width 0 (so is a lone ESC: at the end, or before a byte that is not
+// ASCII, which starts the next piece); an invalid UTF-8 byte stands alone and takes one
+// column; a tab takes one column, other control characters none.
 struct Grapheme {
   std::string_view text;
   std::size_t width;

@@ -107,44 +107,56 @@ std::vector<Span> StyledString::spans() const {
 }
 
 namespace {
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Where the grapheme at `pos` ends: without decoding for ASCII before ASCII, which stands alone
+// but for an escape sequence and a carriage return (before a line feed).
+std::size_t grapheme_end(std::string_view line, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(line[pos]);
+  if (b < 0x80 && b != 0x1b && b != '\r' && (pos + 1 == line.size() || static_cast<unsigned char>(line[pos + 1]) < 0x80))
+    return pos + 1;
+  return pos + next_grapheme(line, pos).text.size();
+}
+
 }  // namespace
 
 std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
                                    const std::function<std::size_t(std::string_view)>& measure) {
   std::vector<std::string> out;
   if (width == 0) width = 1;
-  // A line that fits is its own piece: no break opportunities needed.
-  if (measure(line) <= width) {
-    out.emplace_back(line);
-    return out;
-  }
+  // A long line without blanks gives about a piece per width (a line of blanks could give one).
+  if (line.size() > width && line.find(' ') == std::string_view::npos && line.find('\t') == std::string_view::npos)
+    out.reserve(line.size() / width + 1);
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
   for (std::size_t start = 0;;) {
-    // What fits from `start`, a run of blanks or of other graphemes at a time; in the run that
-    // does not fit, the graphemes that do (the first of a piece always does).
+    // The graphemes that fit from `start` (the first of a piece always does): as many at a
+    // time as columns are left (one at least), taken together when they fit, else one by one
+    // up to the first that does not. A piece costs its own length, however long the run of
+    // text it is cut from.
     std::size_t used = 0, fit = start;
     while (fit < line.size()) {
-      const bool blank = blank_at(fit);
-      std::size_t run_end = fit;
-      while (run_end < line.size() && blank_at(run_end) == blank) run_end += next_grapheme(line, run_end).text.size();
-      const std::size_t run_w = measure(line.substr(fit, run_end - fit));
-      if (used + run_w <= width) {
-        used += run_w;
-        fit = run_end;
+      std::size_t end = fit;
+      for (std::size_t n = std::max<std::size_t>(width - used, 1); n > 0 && end < line.size(); --n)
+        end = grapheme_end(line, end);
+      const std::size_t w = measure(line.substr(fit, end - fit));
+      if (used + w <= width) {
+        used += w;
+        fit = end;
         continue;
       }
-      while (fit < run_end) {
-        const std::string_view g = next_grapheme(line, fit).text;
-        const std::size_t w = measure(g);
-        if (used + w > width && fit > start) break;
-        used += w;
-        fit += g.size();
+      while (fit < end) {
+        const std::size_t next = grapheme_end(line, fit);
+        const std::size_t gw = measure(line.substr(fit, next - fit));
+        if (used + gw > width && fit > start) break;
+        used += gw;
+        fit = next;
       }
       break;
     }
-    // The rest fits; or only blanks are left, and the piece ends before the first that does not.
+    // The rest fits (a line that fits is its own piece, its break opportunities never sought);
+    // or only blanks are left, and the piece ends before the first that does not.
     std::size_t blanks_end = fit;
     while (blanks_end < line.size() && blank_at(blanks_end)) ++blanks_end;
     if (blanks_end == line.size()) {
@@ -173,28 +185,40 @@ std::size_t line_width(const StyledLine& line) {
 }
 
 std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap) {
-  // Split into lines of spans at line feeds.
-  std::vector<StyledLine> lines(1);
-  for (const auto& span : text.spans()) {
-    std::size_t start = 0;
-    while (true) {
-      auto nl = span.text.find('\n', start);
-      std::string part = span.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-      if (!part.empty()) lines.back().push_back({std::move(part), span.style});
-      if (nl == std::string::npos) break;
+  // Split into lines of spans at line feeds, borrowed from the text (room for every span in the
+  // first line: most texts are one). The spans of a line lie one after another in the text.
+  struct Part {
+    std::string_view text;
+    Style style;
+  };
+  std::vector<std::vector<Part>> lines(1);
+  lines.front().reserve(text.span_count());
+  text.for_each_span([&](std::string_view span, const Style& style) {
+    for (std::size_t start = 0;;) {
+      const auto nl = span.find('\n', start);
+      const std::string_view part = span.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+      if (!part.empty()) lines.back().push_back({part, style});
+      if (nl == std::string_view::npos) break;
       lines.emplace_back();
       start = nl + 1;
     }
-  }
-  if (!wrap) return lines;
+  });
 
   std::vector<StyledLine> out;
   out.reserve(lines.size());
-  for (auto& line : lines) {
+  if (!wrap) {
+    for (const auto& line : lines) {
+      StyledLine& sl = out.emplace_back();
+      sl.reserve(line.size());
+      for (const auto& part : line) sl.push_back({std::string(part.text), part.style});
+    }
+    return out;
+  }
+  for (const auto& line : lines) {
     if (line.size() <= 1) {
       // One style: the pieces are the rows' texts as they are.
       const Style style = line.empty() ? Style::none() : line.front().style;
-      auto pieces = wrap_line(line.empty() ? std::string_view() : std::string_view(line.front().text), width,
+      auto pieces = wrap_line(line.empty() ? std::string_view() : line.front().text, width,
                               [](std::string_view t) { return display_width(t); });
       for (auto& piece : pieces) {
         StyledLine sl;
@@ -203,23 +227,28 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
       }
       continue;
     }
-    std::string plain;
-    for (const auto& s : line) plain += s.text;
+    const std::string_view plain(line.front().text.data(),
+                                 static_cast<std::size_t>(line.back().text.data() + line.back().text.size() -
+                                                          line.front().text.data()));
     auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });
     // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
-    // text, possibly separated by dropped blanks.
-    std::size_t pos = 0;
-    for (const auto& piece : pieces) {
+    // text, possibly separated by dropped blanks, so the spans are walked once for all.
+    std::size_t pos = 0, first = 0, first_start = 0;  // the first span that ends after `pos`
+    for (auto& piece : pieces) {
       std::size_t start = plain.find(piece, pos);
-      if (start == std::string::npos) start = pos;
+      if (start == std::string_view::npos) start = pos;
       std::size_t end = start + piece.size();
+      while (first < line.size() && first_start + line[first].text.size() <= start)
+        first_start += line[first++].text.size();
       StyledLine sl;
-      std::size_t off = 0;
-      for (const auto& s : line) {
-        std::size_t s_start = off, s_end = off + s.text.size();
-        off = s_end;
+      for (std::size_t k = first, s_start = first_start; k < line.size() && s_start < end; ++k) {
+        const auto& s = line[k];
+        std::size_t s_end = s_start + s.text.size();
         std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
-        if (a < b) sl.push_back({s.text.substr(a - s_start, b - a), s.style});
+        // A piece that lies within one span is moved there, not copied.
+        if (a < b)
+          sl.push_back({a == start && b == end ? std::move(piece) : std::string(s.text.substr(a - s_start, b - a)), s.style});
+        s_start = s_end;
       }
       out.push_back(std::move(sl));
       pos = end;

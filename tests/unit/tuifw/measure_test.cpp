@@ -44,6 +44,18 @@ TEST(Width, GraphemesCoverEveryByteOfUnfinishedEscapes) {
   EXPECT_EQ(truncate("abcdef\x1b", 3), "ab…");
 }
 
+// An ESC before a character that is not ASCII stands alone and leaves the character whole.
+TEST(Width, EscapeBeforeMultiByteCharacter) {
+  const std::string text = "\x1b\u2010\u2010x";
+  const auto pieces = graphemes(text);
+  ASSERT_EQ(pieces.size(), 4u);
+  EXPECT_EQ(pieces[0].text, "\x1b");
+  EXPECT_EQ(pieces[1].text, "\u2010");
+  EXPECT_EQ(display_width(text), 3u);
+  EXPECT_EQ(take_width(text, 1), "\x1b\u2010");
+  EXPECT_EQ(truncate(text, 2), "\x1b\u2010…");
+}
+
 TEST(Width, Truncate) {
   struct Case {
     std::string text;

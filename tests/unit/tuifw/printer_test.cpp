@@ -127,6 +127,20 @@ TEST(Text, WrapsAtWordsAndSplitsLongWords) {
   for (const auto& c : cases) EXPECT_EQ(wrap_line(c.in, c.width, bytes), c.out) << c.in;
 }
 
+// A long run without a blank is measured a few times over in all, not again for every piece
+// cut from it; its pieces are as wide as the width.
+TEST(Text, WrappingALongRunMeasuresItOnce) {
+  const std::string run(100000, 'x');
+  std::size_t measured = 0;
+  const auto pieces = wrap_line(run, 80, [&](std::string_view s) {
+    measured += s.size();
+    return display_width(s);
+  });
+  ASSERT_EQ(pieces.size(), 1250u);
+  EXPECT_EQ(pieces.back(), std::string(80, 'x'));
+  EXPECT_LE(measured, 3 * run.size());
+}
+
 TEST(RenderDiff, WritesOnlyChangedCells) {
   Grid a({3, 1}), b({3, 1});
   Theme t;

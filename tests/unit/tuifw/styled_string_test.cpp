@@ -85,5 +85,24 @@ TEST(StyledString, CopiesAppendsAndTrimmingKeepTheSpans) {
   }
 }
 
+// Wrapped, each row holds the parts of the spans it covers, in their styles; the blanks
+// dropped at a break leave nothing behind.
+TEST(StyledString, WrappedRowsKeepTheSpansTheyCover) {
+  const Style bold(Effect::Bold), dim(Effect::Dim);
+  const StyledString text = build({{"ab cd", bold}, {"ef gh", Style::none()}, {" ij", dim}, {"\nk", bold}});
+  const std::vector<Pieces> rows = {
+      {{"ab", bold}},
+      {{"cd", bold}, {"ef", Style::none()}},
+      {{"gh", Style::none()}, {" ij", dim}},
+      {{"k", bold}},
+  };
+  std::vector<Pieces> got;
+  for (const auto& row : wrap_styled(text, 5, true)) {
+    got.emplace_back();
+    for (const auto& span : row) got.back().emplace_back(span.text, span.style);
+  }
+  EXPECT_EQ(got, rows);
+}
+
 }  // namespace
 }  // namespace vesk::tuifw
