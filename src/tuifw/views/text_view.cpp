@@ -15,6 +15,7 @@ void TextView::forget_wrapping() {
   if (!wrappings_) return;
   wrappings_->laid.valid = false;
   wrappings_->measured.valid = false;
+  wrappings_->laid_out = false;
 }
 
 void TextView::wrap_into(Wrapping& w, std::size_t width) {
@@ -27,10 +28,15 @@ void TextView::wrap_into(Wrapping& w, std::size_t width) {
 
 Vec2 TextView::required_size(Vec2 constraint) {
   if (!wrappings_) wrappings_ = std::make_unique<Wrappings>();
-  auto& [laid, measured] = *wrappings_;
+  auto& [laid, measured, laid_out] = *wrappings_;
   const Wrapping* w = &laid;
   if (!serves(laid, constraint.x)) {
-    if (!serves(measured, constraint.x)) wrap_into(measured, constraint.x);
+    if (!serves(measured, constraint.x)) {
+      // Before the first layout both are free: the last two widths asked are kept, since a
+      // scroll view asks at two widths in turn (without and with its bar).
+      if (!laid_out) std::swap(laid, measured);
+      wrap_into(measured, constraint.x);
+    }
     w = &measured;
   }
   return {w->rows_width, w->rows.size()};
@@ -38,7 +44,8 @@ Vec2 TextView::required_size(Vec2 constraint) {
 
 void TextView::layout(Vec2 size) {
   if (!wrappings_) wrappings_ = std::make_unique<Wrappings>();
-  auto& [laid, measured] = *wrappings_;
+  auto& [laid, measured, laid_out] = *wrappings_;
+  laid_out = true;
   if (!serves(laid, size.x)) {
     // The wrapping laid out before stays at hand for a size request at its width.
     std::swap(laid, measured);
@@ -50,7 +57,7 @@ void TextView::layout(Vec2 size) {
 void TextView::draw(const Printer& printer) const {
   if (!wrappings_) return;  // never measured: no rows yet
   // Never laid out: the rows of the last size request.
-  const auto& rows = wrappings_->laid.valid ? wrappings_->laid.rows : wrappings_->measured.rows;
+  const auto& rows = wrappings_->laid_out ? wrappings_->laid.rows : wrappings_->measured.rows;
   printer.with_style(style_, [&](const Printer& p) {
     std::size_t h = rows.size();
     std::size_t y0 = align_offset(v_, h, p.size().y);

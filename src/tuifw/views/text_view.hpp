@@ -41,6 +41,7 @@ class TextView : public View {
   struct Wrappings {
     Wrapping laid;
     Wrapping measured;
+    bool laid_out = false;  // since the content was set
   };
 
   bool serves(const Wrapping& w, std::size_t width) const { return w.valid && (!wrap_ || w.width == width); }
