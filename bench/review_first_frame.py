@@ -10,58 +10,23 @@ from the source tree; it sets PYTHONPATH to the companion package and the framew
 """
 
 import argparse
-import fcntl
 import os
-import pty
 import select
-import struct
 import tempfile
-import termios
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(HERE)
-
-
-def env():
-    e = dict(os.environ)
-    e["PYTHONPATH"] = os.pathsep.join([os.path.join(SOURCE, "python"), os.path.join(SOURCE, "python", "standin")])
-    e["PYTHONDONTWRITEBYTECODE"] = "1"
-    e["TERM"] = "xterm-256color"
-    return e
-
-
-def read_until(fd, needle, deadline):
-    seen = b""
-    while needle not in seen:
-        left = deadline - time.perf_counter()
-        if left <= 0:
-            raise TimeoutError(f"no {needle!r} on the screen; got {seen[-400:]!r}")
-        r, _, _ = select.select([fd], [], [], left)
-        if r:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
-    if needle not in seen:
-        raise RuntimeError(f"the program ended without showing {needle!r}; got {seen[-400:]!r}")
-    return seen
+from pty_review import drain, end, spawn, SOURCE
 
 
 def one_run(vesk, log_dir, dev):
     args = [vesk, "review", "--log-dir", log_dir] + (["--dev"] if dev else [])
-    needle = "Child 1 of 100" if dev else "Vesk - Logs"
-    e = env()
+    needle = b"Child 1 of 100" if dev else b"Vesk - Logs"
     t0 = time.perf_counter()
-    pid, master = pty.fork()  # the child's controlling terminal is the pseudo-terminal
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
-        os.execve(vesk, args, e)
+    pid, master = spawn(args)
     try:
-        read_until(master, needle.encode(), t0 + 30)
+        seen = drain(master, b"", t0 + 30, needle)
+        if needle not in seen:
+            raise TimeoutError(f"no {needle!r} on the screen; got {seen[-400:]!r}")
         elapsed = time.perf_counter() - t0
         os.write(master, b"q")
         deadline = time.perf_counter() + 10
@@ -76,12 +41,7 @@ def one_run(vesk, log_dir, dev):
                 pass
         raise RuntimeError("vesk review did not quit on q")
     finally:
-        os.close(master)
-        try:
-            os.kill(pid, 9)
-            os.waitpid(pid, 0)
-        except (ProcessLookupError, ChildProcessError):
-            pass
+        end(pid, master)
 
 
 def main():

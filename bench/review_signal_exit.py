@@ -11,37 +11,15 @@ package and the framework stand-in.
 """
 
 import argparse
-import fcntl
 import os
-import pty
-import select
 import shutil
 import signal
-import struct
 import sys
-import termios
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(HERE)
+from pty_review import HERE, PYTHONPATH, SOURCE, drain, end, spawn
+
 FIXTURES = os.environ.get("VESK_FIXTURES") or os.path.join(SOURCE, "..", "shared", "fixtures", "inspect-logs")
-PYTHONPATH = os.pathsep.join([os.path.join(SOURCE, "python"), os.path.join(SOURCE, "python", "standin")])
-
-
-def drain(fd, seen, deadline, needle=None):
-    """Reads what the program writes until `needle` has been seen (or, without one, until the
-    deadline); the bytes seen so far."""
-    while time.perf_counter() < deadline and (needle is None or needle not in seen):
-        r, _, _ = select.select([fd], [], [], 0.01)
-        if r:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            seen += chunk
-    return seen
 
 
 def has_open(pid, path):
@@ -53,11 +31,7 @@ def has_open(pid, path):
 
 def one_run(vesk, log, sig, busy):
     """(seconds from the signal to the end, exit status) of one run."""
-    env = dict(os.environ, PYTHONPATH=PYTHONPATH, TERM="xterm-256color")
-    pid, master = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
-        os.execve(vesk, [vesk, "review", "--log-dir", os.path.dirname(log)], env)
+    pid, master = spawn([vesk, "review", "--log-dir", os.path.dirname(log)])
     try:
         seen = drain(master, b"", time.perf_counter() + 60, b"Vesk - Logs")
         if busy:
@@ -77,12 +51,7 @@ def one_run(vesk, log, sig, busy):
                 raise RuntimeError("vesk review did not end within a minute")
             drain(master, b"", time.perf_counter() + 0.002)
     finally:
-        os.close(master)
-        try:
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
-        except (ProcessLookupError, ChildProcessError):
-            pass
+        end(pid, master)
 
 
 def main():
