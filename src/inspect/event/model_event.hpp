@@ -14,6 +14,7 @@
 #include "inspect/tool/tool.hpp"
 #include "py/debug_text.hpp"
 #include "py/record.hpp"
+#include "py/shared.hpp"
 #include "py/value.hpp"
 
 namespace vesk::inspect::event {
@@ -48,11 +49,12 @@ inline const auto& py_record(ModelCall*) {
   return r;
 }
 
+// The messages of `input` are shared with the other events of a sample that reference them.
 struct ModelEvent {
   BaseEvent base;
   std::string model;
   std::optional<std::string> role;
-  std::vector<model::ChatMessage> input;
+  std::vector<py::Shared<model::ChatMessage>> input;
   std::vector<tool::ToolInfo> tools;
   ToolChoice tool_choice = ToolChoice::Auto;
   model::ModelOutput output;

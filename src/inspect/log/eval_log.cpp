@@ -4,10 +4,12 @@
 #endif
 
 #include "inspect/log/eval_log.hpp"
+#include "py/shared.hpp"
 
 namespace vesk::inspect::log {
 
 Result<EvalSample> EvalSample::extract(PyObject* o) {
+  py::ShareScope sharing;
   auto read = py::read_declared(o, py_record(static_cast<EvalSample*>(nullptr)));
   if (read.ok()) return read;
   // Each attribute as its short repr, or "?" when the object has none.

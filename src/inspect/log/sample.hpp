@@ -31,7 +31,8 @@ struct EvalSample {
   std::vector<event::Event> events;
   py::Map<std::string> attachments;
 
-  // The declared reading; a failure is labelled with the sample's id and epoch as the object
+  // The declared reading, sharing the messages that its model events reference more than once
+  // (py::ShareScope); a failure is labelled with the sample's id and epoch as the object
   // holds them ("sample id 'a', epoch 1"). Lock held.
   static Result<EvalSample> extract(PyObject* o);
 };

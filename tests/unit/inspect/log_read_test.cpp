@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "inspect/log/access.hpp"
 #include "inspect/log/eval_log.hpp"
 
 #include "../py/py_fixture.hpp"
@@ -78,6 +79,44 @@ TEST_F(PyTest, EveryFixtureLogReadsWholeAndHeaderOnly) {
       EXPECT_GT(events, 0u);
     }
     EXPECT_FALSE(debug::pretty(*whole).empty());
+  }
+}
+
+// A current log keeps each model input once per sample and its events reference it: however
+// many events reference a message, it is read once and shared, so memory follows the file.
+TEST_F(PyTest, ModelEventsShareTheMessagesTheyReference) {
+  if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  test_support::TempCwd dir;
+  const std::string path = (dir.enter("vesk-shared") / "shared.json").string();
+  run(fmt::format(R"PY(
+import json
+with open("{}") as f:
+    log = json.load(f)
+model = {{"event": "model", "timestamp": "2025-05-12T20:28:13+00:00", "model": "m", "input": [],
+         "tools": [], "tool_choice": "none", "config": {{}}, "output": {{"model": "m", "choices": []}}}}
+log["samples"] = [{{
+    "id": 1, "epoch": 1, "input": "q", "target": "", "messages": [], "output": {{"model": "m", "choices": []}},
+    "events": [dict(model, input_refs=[[0, 1 + i % 2]]) for i in range(200)],
+    "events_data": {{"messages": [{{"role": "user", "content": "x" * 65536}},
+                                 {{"role": "assistant", "content": "y"}}], "calls": []}}}}]
+with open("{}", "w") as f:
+    json.dump(log, f)
+)PY",
+                  fixtures() + "/analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json", path));
+  auto read = log::read_log(path);
+  dir.leave();
+  ASSERT_TRUE(read.ok()) << chain(read.error());
+  ASSERT_TRUE(read->samples && read->samples->size() == 1);
+  const auto& events = read->samples->front().events;
+  ASSERT_EQ(events.size(), 200u);
+  const auto& first = std::get<event::ModelEvent>(events[1]).input;
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]->role(), "user");
+  EXPECT_EQ(first[1]->role(), "assistant");
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const auto& input = std::get<event::ModelEvent>(events[i]).input;
+    ASSERT_EQ(input.size(), 1 + i % 2) << i;
+    for (std::size_t m = 0; m < input.size(); ++m) EXPECT_EQ(input[m].get(), first[m].get()) << i;
   }
 }
 

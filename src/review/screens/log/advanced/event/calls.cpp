@@ -23,10 +23,10 @@ std::optional<std::string> time_text(const std::optional<py::EpochMillis>& time,
 }
 
 // The input messages, one blank line between consecutive ones.
-std::unique_ptr<PageLayout> messages_page(const std::vector<inspect::model::ChatMessage>& input, const Context& c) {
+std::unique_ptr<PageLayout> messages_page(const std::vector<py::Shared<inspect::model::ChatMessage>>& input, const Context& c) {
   auto p = std::make_unique<PageLayout>();
   for (std::size_t i = 0; i < input.size(); ++i)
-    p->add_child(util::padded(0, 0, i ? 1 : 0, 0, chat_message::chat_message_view(input[i], c.attachments)));
+    p->add_child(util::padded(0, 0, i ? 1 : 0, 0, chat_message::chat_message_view(*input[i], c.attachments)));
   return p;
 }
 

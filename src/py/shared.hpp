@@ -1,0 +1,80 @@
+// Values read once per Python object. While a ShareScope is open on the thread, reading an object
+// as a Shared<T> gives the value read the first time the same object (by identity) was read as a
+// Shared<T>, so objects that a structure references many times cost memory once. Without an open
+// scope each read makes a value of its own.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "debug/debug.hpp"
+#include "py/record.hpp"
+
+namespace vesk::py {
+
+// The reads shared on this thread while it lives. A scope opened inside another changes
+// nothing; the outer one keeps sharing. It keeps every object it has read alive, so that no
+// address is reused while it is open. Lock held for its whole life.
+class ShareScope {
+ public:
+  ShareScope();
+  ~ShareScope();
+  ShareScope(const ShareScope&) = delete;
+  ShareScope& operator=(const ShareScope&) = delete;
+
+  // The scope open on this thread, or none.
+  static ShareScope* current();
+  // The value read from `o` as the type that `tag` stands for, or none.
+  std::shared_ptr<const void> find(PyObject* o, const void* tag) const;
+  // Keeps `value` as read from `o` as the type that `tag` stands for; an object already read as
+  // another type stays with that one.
+  void keep(PyObject* o, const void* tag, std::shared_ptr<const void> value);
+
+ private:
+  struct Entry {
+    Object object;
+    const void* tag;
+    std::shared_ptr<const void> value;
+  };
+  bool outermost_;
+  std::unordered_map<PyObject*, Entry> read_;
+};
+
+// An immutable value that may be shared with other reads of the same object. Its debug text is
+// the value's.
+template <class T>
+class Shared {
+ public:
+  Shared(T value) : value_(std::make_shared<const T>(std::move(value))) {}
+
+  const T& operator*() const { return *value_; }
+  const T* operator->() const { return value_.get(); }
+  const T* get() const { return value_.get(); }
+
+  // The shared value when the open scope has read the object before; otherwise py::extract<T>,
+  // kept for later reads in the scope when it succeeds. Lock held.
+  static Result<Shared> extract(PyObject* o) {
+    ShareScope* scope = ShareScope::current();
+    if (scope) {
+      if (auto found = scope->find(o, &tag)) return Shared(std::static_pointer_cast<const T>(std::move(found)));
+    }
+    auto read = py::extract<T>(o);
+    if (!read.ok()) return std::move(read).error();
+    Shared out(std::move(read).value());
+    if (scope) scope->keep(o, &tag, out.value_);
+    return out;
+  }
+
+ private:
+  explicit Shared(std::shared_ptr<const T> value) : value_(std::move(value)) {}
+  static constexpr char tag = 0;
+  std::shared_ptr<const T> value_;
+};
+
+template <class T>
+void debug_fmt(debug::Formatter& f, const Shared<T>& value) {
+  f.value(*value);
+}
+
+}  // namespace vesk::py
