@@ -188,11 +188,7 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
   // Split into lines of spans at line feeds, borrowed from the text: the parts of all lines in
   // one list, and where each line's parts end. The parts of a line lie one after another in the
   // text.
-  struct Part {
-    std::string_view text;
-    Style style;
-  };
-  std::vector<Part> parts;
+  std::vector<SpanView> parts;
   std::vector<std::size_t> line_ends;
   std::size_t bytes = 0;
   parts.reserve(text.span_count());
@@ -215,13 +211,11 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
   out.reserve(line_ends.size() + (wrap ? bytes / std::max(width, sizeof(StyledLine)) : 0));
   std::size_t line_begin = 0;
   for (const std::size_t line_end : line_ends) {
-    const Part* line = parts.data() + line_begin;
+    const SpanView* line = parts.data() + line_begin;
     const std::size_t n = line_end - line_begin;
     line_begin = line_end;
     if (!wrap) {
-      StyledLine& sl = out.emplace_back();
-      sl.reserve(n);
-      for (std::size_t k = 0; k < n; ++k) sl.push_back({std::string(line[k].text), line[k].style});
+      out.emplace_back(line, line + n);
       continue;
     }
     const std::string_view plain =
@@ -238,7 +232,7 @@ std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width,
       for (std::size_t k = first, s_start = first_start; k < n && s_start < end; ++k) {
         const std::size_t s_end = s_start + line[k].text.size();
         const std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
-        if (a < b) sl.push_back({std::string(line[k].text.substr(a - s_start, b - a)), line[k].style});
+        if (a < b) sl.push_back({line[k].text.substr(a - s_start, b - a), line[k].style});
         s_start = s_end;
       }
     }
