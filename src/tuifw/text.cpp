@@ -125,8 +125,8 @@ std::vector<std::string_view> wrap_line(std::string_view line, std::size_t width
                                         const std::function<std::size_t(std::string_view)>& measure) {
   std::vector<std::string_view> out;
   if (width == 0) width = 1;
-  // Room for a piece per `width` bytes, the most a line without blanks gives in a column
-  // a byte; never more bytes of room than the line has.
+  // Room for a piece per `width` bytes, as many as a line without blanks gives when each byte
+  // takes a column; never more bytes of room than the line has.
   out.reserve(line.size() / std::max(width, sizeof(std::string_view)) + 1);
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
