@@ -25,9 +25,11 @@ bool ends_with_hyphen(std::string_view word) {
 }
 
 std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
+  const std::vector<std::size_t> breaks = tuifw::line_breaks(para);
   std::vector<Fragment> raw;
+  raw.reserve(breaks.size());
   std::size_t start = 0;
-  for (std::size_t end : tuifw::line_breaks(para)) {
+  for (std::size_t end : breaks) {
     if (end <= start) continue;
     std::string_view seg = para.substr(start, end - start);
     std::size_t word_end = seg.size();
@@ -47,6 +49,7 @@ std::vector<Fragment> fragments_of(std::string_view para, std::size_t width) {
     raw.erase(raw.begin());
   }
   std::vector<Fragment> out;
+  out.reserve(raw.size());
   // A run of fragments that take no columns (zero-width spaces, lone combining marks) joins
   // the fragment after it: a break inside the run shows nothing, and every fragment that
   // takes a column keeps the line-fitting below linear.
@@ -135,16 +138,15 @@ void wrap_paragraph(std::string_view para, std::size_t width, const Penalties& p
   }
   std::vector<std::size_t> ends;
   for (std::size_t j = n; j > 0; j = from[j]) ends.push_back(j);
+  // The fragments lie one after another in the paragraph: a line is the text from its first
+  // word to the end of its last, without the blanks at its end.
   std::size_t i = 0;
   for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-    std::size_t j = *it;
-    std::string line;
-    for (std::size_t k = i; k < j; ++k) {
-      line += frags[k].word;
-      if (k + 1 < j) line += frags[k].blanks;
-    }
-    while (!line.empty() && is_blank(line.back())) line.pop_back();
-    lines.push_back(std::move(line));
+    const std::size_t j = *it;
+    const char* begin = frags[i].word.data();
+    std::string_view line(begin, static_cast<std::size_t>(frags[j - 1].word.data() + frags[j - 1].word.size() - begin));
+    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+    lines.emplace_back(line);
     i = j;
   }
 }

@@ -121,13 +121,13 @@ std::size_t grapheme_end(std::string_view line, std::size_t pos) {
 
 }  // namespace
 
-std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
-                                   const std::function<std::size_t(std::string_view)>& measure) {
-  std::vector<std::string> out;
+std::vector<std::string_view> wrap_line(std::string_view line, std::size_t width,
+                                        const std::function<std::size_t(std::string_view)>& measure) {
+  std::vector<std::string_view> out;
   if (width == 0) width = 1;
-  // A long line without blanks gives about a piece per width (a line of blanks could give one).
-  if (line.size() > width && line.find(' ') == std::string_view::npos && line.find('\t') == std::string_view::npos)
-    out.reserve(line.size() / width + 1);
+  // Room for a piece per `width` bytes, as many as a line without blanks gives when each byte
+  // takes a column; never more bytes of room than the line has.
+  out.reserve(line.size() / std::max(width, sizeof(std::string_view)) + 1);
   auto blank_at = [&](std::size_t at) { return is_blank(line[at]); };
   LineBreaks breaks(line);
   for (std::size_t start = 0;;) {
@@ -160,20 +160,20 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
     std::size_t blanks_end = fit;
     while (blanks_end < line.size() && blank_at(blanks_end)) ++blanks_end;
     if (blanks_end == line.size()) {
-      out.emplace_back(line.substr(start, fit - start));
+      out.push_back(line.substr(start, fit - start));
       return out;
     }
     // The piece ends at the last break up to the end of the blanks after what fits, without
     // its blanks; a word longer than the width is split between graphemes.
     const std::size_t end = breaks.last(start, blanks_end);
     if (end == start) {
-      out.emplace_back(line.substr(start, fit - start));
+      out.push_back(line.substr(start, fit - start));
       start = fit;
       continue;
     }
     std::size_t piece_end = end;
     while (piece_end > start && blank_at(piece_end - 1)) --piece_end;
-    out.emplace_back(line.substr(start, piece_end - start));
+    out.push_back(line.substr(start, piece_end - start));
     start = end;
   }
 }
@@ -185,73 +185,56 @@ std::size_t line_width(const StyledLine& line) {
 }
 
 std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap) {
-  // Split into lines of spans at line feeds, borrowed from the text (room for every span in the
-  // first line: most texts are one). The spans of a line lie one after another in the text.
-  struct Part {
-    std::string_view text;
-    Style style;
-  };
-  std::vector<std::vector<Part>> lines(1);
-  lines.front().reserve(text.span_count());
+  // Split into lines of spans at line feeds, borrowed from the text: the parts of all lines in
+  // one list, and where each line's parts end. The parts of a line lie one after another in the
+  // text.
+  std::vector<SpanView> parts;
+  std::vector<std::size_t> line_ends;
+  std::size_t bytes = 0;
+  parts.reserve(text.span_count());
   text.for_each_span([&](std::string_view span, const Style& style) {
+    bytes += span.size();
     for (std::size_t start = 0;;) {
       const auto nl = span.find('\n', start);
       const std::string_view part = span.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-      if (!part.empty()) lines.back().push_back({part, style});
+      if (!part.empty()) parts.push_back({part, style});
       if (nl == std::string_view::npos) break;
-      lines.emplace_back();
+      line_ends.push_back(parts.size());
       start = nl + 1;
     }
   });
+  line_ends.push_back(parts.size());
 
   std::vector<StyledLine> out;
-  out.reserve(lines.size());
-  if (!wrap) {
-    for (const auto& line : lines) {
-      StyledLine& sl = out.emplace_back();
-      sl.reserve(line.size());
-      for (const auto& part : line) sl.push_back({std::string(part.text), part.style});
-    }
-    return out;
-  }
-  for (const auto& line : lines) {
-    if (line.size() <= 1) {
-      // One style: the pieces are the rows' texts as they are.
-      const Style style = line.empty() ? Style::none() : line.front().style;
-      auto pieces = wrap_line(line.empty() ? std::string_view() : line.front().text, width,
-                              [](std::string_view t) { return display_width(t); });
-      for (auto& piece : pieces) {
-        StyledLine sl;
-        if (!piece.empty()) sl.push_back({std::move(piece), style});
-        out.push_back(std::move(sl));
-      }
+  // Room for every line, and for a row per `width` bytes of text when wrapping; never more
+  // bytes of room than the text has.
+  out.reserve(line_ends.size() + (wrap ? bytes / std::max(width, sizeof(StyledLine)) : 0));
+  std::size_t line_begin = 0;
+  for (const std::size_t line_end : line_ends) {
+    const SpanView* line = parts.data() + line_begin;
+    const std::size_t n = line_end - line_begin;
+    line_begin = line_end;
+    if (!wrap) {
+      out.emplace_back(line, line + n);
       continue;
     }
-    const std::string_view plain(line.front().text.data(),
-                                 static_cast<std::size_t>(line.back().text.data() + line.back().text.size() -
-                                                          line.front().text.data()));
-    auto pieces = wrap_line(plain, width, [](std::string_view t) { return display_width(t); });
-    // Map the pieces back onto the spans: pieces are consecutive substrings of the plain
-    // text, possibly separated by dropped blanks, so the spans are walked once for all.
-    std::size_t pos = 0, first = 0, first_start = 0;  // the first span that ends after `pos`
-    for (auto& piece : pieces) {
-      std::size_t start = plain.find(piece, pos);
-      if (start == std::string_view::npos) start = pos;
-      std::size_t end = start + piece.size();
-      while (first < line.size() && first_start + line[first].text.size() <= start)
-        first_start += line[first++].text.size();
-      StyledLine sl;
-      for (std::size_t k = first, s_start = first_start; k < line.size() && s_start < end; ++k) {
-        const auto& s = line[k];
-        std::size_t s_end = s_start + s.text.size();
-        std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
-        // A piece that lies within one span is moved there, not copied.
-        if (a < b)
-          sl.push_back({a == start && b == end ? std::move(piece) : std::string(s.text.substr(a - s_start, b - a)), s.style});
+    const std::string_view plain =
+        n == 0 ? std::string_view()
+               : std::string_view(line[0].text.data(), static_cast<std::size_t>(line[n - 1].text.data() +
+                                                                             line[n - 1].text.size() - line[0].text.data()));
+    // Map the pieces back onto the parts: pieces lie in order in the plain text, so the parts
+    // are walked once for all.
+    std::size_t first = 0, first_start = 0;  // the first part that ends after the piece's start
+    for (const std::string_view piece : wrap_line(plain, width, [](std::string_view t) { return display_width(t); })) {
+      const std::size_t start = static_cast<std::size_t>(piece.data() - plain.data()), end = start + piece.size();
+      while (first < n && first_start + line[first].text.size() <= start) first_start += line[first++].text.size();
+      StyledLine& sl = out.emplace_back();
+      for (std::size_t k = first, s_start = first_start; k < n && s_start < end; ++k) {
+        const std::size_t s_end = s_start + line[k].text.size();
+        const std::size_t a = std::max(s_start, start), b = std::min(s_end, end);
+        if (a < b) sl.push_back({line[k].text.substr(a - s_start, b - a), line[k].style});
         s_start = s_end;
       }
-      out.push_back(std::move(sl));
-      pos = end;
     }
   }
   return out;

@@ -140,14 +140,20 @@ class StyledString {
 // Wraps one line (no line feeds) at `width`, filling each piece greedily: breaks at the line-break
 // opportunities of `line_breaks`, drops the blanks at a break, and splits a word longer than the
 // width between graphemes. `measure` gives a piece's width (display columns, or bytes): the sum
-// of its graphemes' widths. An empty line gives one empty piece. The cost is linear in the line,
-// however long its runs without a blank.
-std::vector<std::string> wrap_line(std::string_view line, std::size_t width,
+// of its graphemes' widths. An empty line gives one empty piece. The pieces are borrowed from
+// `line`. The cost is linear in the line, however long its runs without a blank.
+std::vector<std::string_view> wrap_line(std::string_view line, std::size_t width,
                                    const std::function<std::size_t(std::string_view)>& measure);
 
+// A run of text in one style, borrowed from a text.
+struct SpanView {
+  std::string_view text;
+  Style style;
+};
 // A styled line: spans of one row.
-using StyledLine = std::vector<Span>;
-// Splits a styled text at line feeds and wraps each line at `width` by display width.
+using StyledLine = std::vector<SpanView>;
+// Splits a styled text at line feeds and wraps each line at `width` by display width. The rows
+// borrow from `text`: they hold as long as it lives unchanged and unmoved.
 std::vector<StyledLine> wrap_styled(const StyledString& text, std::size_t width, bool wrap);
 std::size_t line_width(const StyledLine& line);
 

@@ -1,7 +1,6 @@
 #include "tui/views/plain_text.hpp"
 
 #include <algorithm>
-#include <iterator>
 
 #include "tuifw/text.hpp"
 
@@ -35,10 +34,9 @@ Vec2 PlainTextView::required_size(Vec2 constraint) {
     wrappings_ = std::make_unique<Wrappings>();
   }
   std::vector<std::string> pieces;
-  for (std::size_t i = 0; i < line_count(); ++i) {
-    auto w = tuifw::wrap_line(line(i), constraint.x, [](std::string_view s) { return s.size(); });
-    pieces.insert(pieces.end(), std::make_move_iterator(w.begin()), std::make_move_iterator(w.end()));
-  }
+  for (std::size_t i = 0; i < line_count(); ++i)
+    for (const std::string_view piece : tuifw::wrap_line(line(i), constraint.x, [](std::string_view s) { return s.size(); }))
+      pieces.emplace_back(piece);
   Wrapping& current = wrappings_->current;
   current.size = {0, pieces.size()};
   for (const auto& p : pieces) current.size.x = std::max(current.size.x, p.size());

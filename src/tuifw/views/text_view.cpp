@@ -12,10 +12,8 @@ void TextView::set_content(StyledString content) {
 }
 
 void TextView::forget_wrapping() {
-  if (!wrappings_) return;
-  wrappings_->laid.valid = false;
-  wrappings_->measured.valid = false;
-  wrappings_->laid_out = false;
+  // The rows may borrow from a content no longer held: none is kept.
+  wrappings_.reset();
 }
 
 void TextView::wrap_into(Wrapping& w, std::size_t width) {

@@ -9,6 +9,9 @@ namespace vesk::tuifw {
 class TextView : public View {
  public:
   explicit TextView(StyledString content = {}) : content_(std::move(content)) { content_.shrink_to_fit(); }
+  // Its rows borrow from its content: it stays where it was made.
+  TextView(const TextView&) = delete;
+  TextView& operator=(const TextView&) = delete;
 
   void set_content(StyledString content);
   const StyledString& content() const { return content_; }
@@ -27,7 +30,7 @@ class TextView : public View {
   Vec2 required_size(Vec2 constraint) override;
 
  private:
-  // One wrapping of the content: its rows, the widest of them, and the width it was made for.
+  // One wrapping of the content: its rows (borrowed from it), the widest of them, and the width it was made for.
   struct Wrapping {
     std::vector<StyledLine> rows;
     std::size_t rows_width = 0;

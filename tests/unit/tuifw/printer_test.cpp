@@ -112,7 +112,7 @@ TEST(Text, WrapsAtWordsAndSplitsLongWords) {
   struct Case {
     std::string in;
     std::size_t width;
-    std::vector<std::string> out;
+    std::vector<std::string_view> out;
   };
   const Case cases[] = {
       {"", 10, {""}},
