@@ -1,5 +1,6 @@
 // Building the advanced page of a log for the largest sample of the shared fixture logs (by the
-// bytes of text it holds), and the memory the built page keeps beside that text.
+// bytes of text it holds), and the memory the built page keeps beside that text: as built (its
+// sections closed), and with every section opened, so that every body is made.
 //
 // Run from the project's root:
 //   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/advanced_page
@@ -21,6 +22,7 @@
 #include "py/py.hpp"
 #include "review/screens/log/advanced/view.hpp"
 #include "tuifw/harness.hpp"
+#include "../tests/unit/review/log/advanced/view_tree.hpp"
 
 // Live heap bytes, counted by every allocation of this program. The replaced operators pass
 // to malloc and free, which GCC cannot tell from a mismatched pair.
@@ -64,7 +66,7 @@ def text_bytes(path):
 )PY";
 
 struct Largest {
-  inspect::log::EvalLog log;
+  std::shared_ptr<const inspect::log::EvalLog> log;
   std::size_t index = 0;
   std::int64_t text_bytes = 0;
   std::string path;
@@ -98,7 +100,7 @@ Largest* largest() {
     }
     auto log = inspect::log::read_log(out->path);
     if (!log.ok()) std::exit(2);
-    out->log = std::move(log).value();
+    out->log = std::make_shared<const inspect::log::EvalLog>(std::move(log).value());
     std::fprintf(stderr, "largest sample: %s #%zu, %lld bytes of text\n", out->path.c_str(), out->index,
                  static_cast<long long>(out->text_bytes));
     return out;
@@ -116,21 +118,24 @@ void BM_BuildAdvancedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAdvancedPage)->Unit(benchmark::kMillisecond);
 
-// The heap the built page holds (and, after a first frame at 200x60, its wrapped lines too),
-// against the sample's text.
+// The heap the built page holds as built, with every section opened (and, after a first frame at
+// 200x60, its wrapped lines too), against the sample's text.
 void BM_AdvancedPageMemory(benchmark::State& state) {
   Largest* l = largest();
+  const auto per_text = [&](std::int64_t bytes) { return static_cast<double>(bytes) / static_cast<double>(l->text_bytes); };
   for (auto _ : state) {
     const std::int64_t before = g_live;
     auto page = std::make_unique<review::screens::log::advanced::view::AdvancedView>();
     page->set_log_sample(l->log, l->index);
     const std::int64_t built = g_live - before;
+    review::testing::expand_all(page->page_layout());
+    const std::int64_t opened = g_live - before;
     tuifw::draw_view(*page, {200, 60});
     const std::int64_t drawn = g_live - before;
     state.counters["text_bytes"] = static_cast<double>(l->text_bytes);
-    state.counters["page_bytes"] = static_cast<double>(built);
-    state.counters["page_per_text"] = static_cast<double>(built) / static_cast<double>(l->text_bytes);
-    state.counters["after_frame_per_text"] = static_cast<double>(drawn) / static_cast<double>(l->text_bytes);
+    state.counters["built_per_text"] = per_text(built);
+    state.counters["opened_per_text"] = per_text(opened);
+    state.counters["after_frame_per_text"] = per_text(drawn);
   }
 }
 BENCHMARK(BM_AdvancedPageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "tui/views/scroll_view.hpp"
 #include "tuifw/harness.hpp"
 #include "tuifw/views/misc.hpp"
+#include "../tests/unit/review/log/advanced/view_tree.hpp"
 
 namespace {
 
@@ -124,7 +125,7 @@ const review::screens::log::advanced::event::Attachments kAttachments;
 
 std::unique_ptr<tui::views::page_layout::PageLayout> transcript() {
   return review::screens::log::advanced::sample::events_view(ev::NodeIter(std::span<const ev::Event>(events())),
-                                                             kAttachments);
+                                                             kAttachments, nullptr);
 }
 
 void BM_BuildTranscript(benchmark::State& state) {
@@ -139,24 +140,24 @@ void BM_BuildTranscript(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTranscript)->Unit(benchmark::kMillisecond);
 
-// Opens every section below `view`.
-void open_all(tuifw::View& view) {
-  if (auto* t = dynamic_cast<review::components::toggle::ToggleViewBase*>(&view)) {
-    t->set_expanded(true);
-    open_all(t->body_view());
-  } else if (auto* p = dynamic_cast<tui::views::page_layout::PageLayout*>(&view)) {
-    for (std::size_t i = 0; i < p->len(); ++i) open_all(*p->get_child(i));
-  } else if (auto* v = dynamic_cast<tuifw::PaddedView*>(&view)) {
-    open_all(v->get());
-  } else if (auto* c = dynamic_cast<tuifw::ColorLayer*>(&view)) {
-    open_all(c->get());
+// The same with every section opened, so every event's body is made.
+void BM_BuildTranscriptOpened(benchmark::State& state) {
+  events();
+  for (auto _ : state) {
+    auto built = transcript();
+    review::testing::expand_all(*built);
+    benchmark::DoNotOptimize(built.get());
+    state.PauseTiming();
+    built.reset();
+    state.ResumeTiming();
   }
 }
+BENCHMARK(BM_BuildTranscriptOpened)->Unit(benchmark::kMillisecond);
 
 // One frame of the transcript in an open "Events" section of a scrolled page at 200 x 60.
 void frame(benchmark::State& state, bool everything_open) {
   auto body = transcript();
-  if (everything_open) open_all(*body);
+  if (everything_open) review::testing::expand_all(*body);
   auto section = review::components::toggle::make_toggle("Events", tuifw::PaddedView::lrtb(3, 1, 0, 1, std::move(body)));
   section->expanded(true);
   auto page = std::make_unique<tui::views::page_layout::PageLayout>();

@@ -219,9 +219,10 @@ BENCHMARK(BM_FirstFrameUnbrokenSample)->Unit(benchmark::kMillisecond);
 
 // The advanced page built and drawn.
 void BM_FirstFrameUnbrokenAdvancedPage(benchmark::State& state) {
+  static const auto held = std::make_shared<const inspect::log::EvalLog>(unbroken_log());
   for (auto _ : state) {
     auto page = std::make_unique<review::screens::log::advanced::view::AdvancedView>();
-    page->set_log_sample(unbroken_log(), 0);
+    page->set_log_sample(held, 0);
     benchmark::DoNotOptimize(tuifw::draw_view(*page, {200, 60}));
     state.PauseTiming();
     page.reset();

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "debug/debug.hpp"
 #include "py/record.hpp"
@@ -26,19 +27,24 @@ class ShareScope {
   // The scope open on this thread, or none.
   static ShareScope* current();
   // The value read from `o` as the type that `tag` stands for, or none.
-  std::shared_ptr<const void> find(PyObject* o, const void* tag) const;
+  const std::shared_ptr<const void>* find(PyObject* o, const void* tag) const;
   // Keeps `value` as read from `o` as the type that `tag` stands for; an object already read as
   // another type stays with that one.
   void keep(PyObject* o, const void* tag, std::shared_ptr<const void> value);
 
  private:
-  struct Entry {
-    Object object;
-    const void* tag;
+  // An open-addressed table: a long transcript asks it once for every reference it holds.
+  struct Slot {
+    Object object;  // none: a free slot
+    const void* tag = nullptr;
     std::shared_ptr<const void> value;
   };
+  std::size_t slot_of(PyObject* o) const;
+  void grow();
+
   bool outermost_;
-  std::unordered_map<PyObject*, Entry> read_;
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  std::size_t used_ = 0;
 };
 
 // An immutable value that may be shared with other reads of the same object. Its debug text is
@@ -55,14 +61,24 @@ class Shared {
   // The shared value when the open scope has read the object before; otherwise py::extract<T>,
   // kept for later reads in the scope when it succeeds. Lock held.
   static Result<Shared> extract(PyObject* o) {
-    ShareScope* scope = ShareScope::current();
-    if (scope) {
-      if (auto found = scope->find(o, &tag)) return Shared(std::static_pointer_cast<const T>(std::move(found)));
-    }
+    if (auto found = find(o)) return std::move(*found);
     auto read = py::extract<T>(o);
     if (!read.ok()) return std::move(read).error();
-    Shared out(std::move(read).value());
-    if (scope) scope->keep(o, &tag, out.value_);
+    return keep(o, std::move(read).value());
+  }
+
+  // The value that the open scope read from `o` as a T, or none (also without a scope). For
+  // readers of their own; lock held.
+  static std::optional<Shared> find(PyObject* o) {
+    ShareScope* scope = ShareScope::current();
+    if (!scope) return std::nullopt;
+    if (const auto* found = scope->find(o, &tag)) return Shared(std::static_pointer_cast<const T>(*found));
+    return std::nullopt;
+  }
+  // `value`, read from `o`, kept by the open scope for later reads of `o`. Lock held.
+  static Shared keep(PyObject* o, T value) {
+    Shared out(std::move(value));
+    if (ShareScope* scope = ShareScope::current()) scope->keep(o, &tag, out.value_);
     return out;
   }
 

@@ -18,6 +18,10 @@ namespace {
 bool read(PyObject* o, JsonValue& out);
 
 bool read_map(PyObject* o, JsonValue& out) {
+  if (auto found = py::Shared<JsonMap>::find(o)) {
+    out = std::move(*found);
+    return true;
+  }
   JsonMap map;
   map.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(o)));
   PyObject *k = nullptr, *v = nullptr;
@@ -34,11 +38,15 @@ bool read_map(PyObject* o, JsonValue& out) {
     if (!read(v, item)) return false;
     map.insert_or_assign(std::string(utf8, static_cast<std::size_t>(size)), std::move(item));
   }
-  out = std::move(map);
+  out = py::Shared<JsonMap>::keep(o, std::move(map));
   return true;
 }
 
 bool read_list(PyObject* o, JsonValue& out) {
+  if (auto found = py::Shared<JsonList>::find(o)) {
+    out = std::move(*found);
+    return true;
+  }
   PyObject* fast = PySequence_Fast(o, "expected a sequence");
   if (!fast) {
     PyErr_Clear();
@@ -54,7 +62,7 @@ bool read_list(PyObject* o, JsonValue& out) {
     if (!read(item.get(), value)) return false;
     list.push_back(std::move(value));
   }
-  out = std::move(list);
+  out = py::Shared<JsonList>::keep(o, std::move(list));
   return true;
 }
 
@@ -139,7 +147,7 @@ std::string text(const JsonValue& value) {
           return v ? "true" : "false";
         } else {
           debug::Formatter f(false);
-          f.value(v);
+          f.value(*v);
           return std::move(f).text();
         }
       },
@@ -155,8 +163,8 @@ void debug_fmt(debug::Formatter& f, const JsonValue& value) {
         if constexpr (std::is_same_v<V, std::int64_t>) f.kind("Int", v);
         if constexpr (std::is_same_v<V, double>) f.kind("Float", v);
         if constexpr (std::is_same_v<V, bool>) f.kind("Bool", v);
-        if constexpr (std::is_same_v<V, JsonMap>) f.kind("Map", v);
-        if constexpr (std::is_same_v<V, JsonList>) f.kind("List", v);
+        if constexpr (std::is_same_v<V, py::Shared<JsonMap>>) f.kind("Map", *v);
+        if constexpr (std::is_same_v<V, py::Shared<JsonList>>) f.kind("List", *v);
       },
       static_cast<const JsonValue::variant&>(value));
 }

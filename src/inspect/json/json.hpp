@@ -1,4 +1,4 @@
-// JSON-like values, JSON patch changes and tool parameter schemas, copied out of Python objects.
+// JSON-like values, JSON patch changes and tool parameter schemas, read from Python objects.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "debug/debug.hpp"
 #include "py/debug_text.hpp"
 #include "py/record.hpp"
+#include "py/shared.hpp"
 #include "py/value.hpp"
 
 namespace vesk::inspect::json {
@@ -18,14 +19,19 @@ struct JsonValue;
 using JsonMap = py::Map<JsonValue>;
 using JsonList = std::vector<JsonValue>;
 
-// Any JSON-like value. Kinds in order: None, String, Int, Float, Bool, Map, List.
-struct JsonValue : std::variant<std::monostate, std::string, std::int64_t, double, bool, JsonMap, JsonList> {
+// Any JSON-like value. Kinds in order: None, String, Int, Float, Bool, Map, List. A map or a
+// list never changes once made, and copies of the value share it: copying a value costs the same
+// whatever it holds.
+struct JsonValue
+    : std::variant<std::monostate, std::string, std::int64_t, double, bool, py::Shared<JsonMap>, py::Shared<JsonList>> {
   using variant::variant;
 
   bool is_null() const { return index() == 0; }
 
   // None, then bool, text, 64-bit integer, float, a dict of str keys, any sequence but a str;
-  // anything else fails with TypeError "invalid JSON value '{text of the object}'". Lock held.
+  // anything else fails with TypeError "invalid JSON value '{text of the object}'". While a
+  // py::ShareScope is open, a dict or list read before (the same object) gives the map or list
+  // read then, so a message that many requests reference is held once. Lock held.
   static Result<JsonValue> extract(PyObject* object);
 };
 

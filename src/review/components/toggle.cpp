@@ -65,12 +65,29 @@ ToggleViewBase::ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body)
       button_(std::shared_ptr<const tuifw::Callback>(state_, &state_->flip)),
       body_(std::move(body)) {}
 
-void ToggleViewBase::set_expanded(bool expanded) {
-  std::lock_guard lock(state_->mutex);
-  if (state_->expanded != expanded) {
-    state_->expanded = expanded;
-    state_->dirty = true;
+ToggleViewBase::ToggleViewBase(tuifw::StyledString title, BodyMaker make_body)
+    : state_(new_state()),
+      title_(std::move(title)),
+      button_(std::shared_ptr<const tuifw::Callback>(state_, &state_->flip)),
+      make_body_(std::move(make_body)) {}
+
+tuifw::View& ToggleViewBase::made_body() {
+  if (!body_) {
+    body_ = make_body_();
+    make_body_ = nullptr;
   }
+  return *body_;
+}
+
+void ToggleViewBase::set_expanded(bool expanded) {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->expanded != expanded) {
+      state_->expanded = expanded;
+      state_->dirty = true;
+    }
+  }
+  if (expanded) made_body();
 }
 
 bool ToggleViewBase::is_expanded() const {
@@ -94,6 +111,7 @@ void ToggleViewBase::sync() {
       header.append(title_);
     }
     button_.set_label(header);
+    if (*expanded) made_body();
     if (body_visible_ != *expanded) {
       body_visible_ = *expanded;
       body_invalidated_ = true;
@@ -227,7 +245,7 @@ tuifw::FocusResult ToggleViewBase::focus_view(std::string_view name) {
   } else if (name == "body") {
     if (!body_take_focus(tuifw::Direction::None)) return std::nullopt;
     found = Part::Body;
-  } else if (body_->focus_view(name)) {
+  } else if (body_ && body_->focus_view(name)) {
     found = Part::Body;
   } else {
     return std::nullopt;
@@ -237,8 +255,8 @@ tuifw::FocusResult ToggleViewBase::focus_view(std::string_view name) {
 
 void ToggleViewBase::call_on_any(std::string_view name, const tuifw::AnyCallback& cb) {
   if (name == "toggle") cb(button_);
-  if (name == "body") cb(*body_);
-  body_->call_on_any(name, cb);
+  if (name == "body") cb(made_body());
+  if (body_) body_->call_on_any(name, cb);
 }
 
 tuifw::Rect ToggleViewBase::important_area(Vec2 size) const {

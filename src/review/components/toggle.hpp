@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,11 +77,19 @@ class ToggleButton : public tuifw::View {
 // Keys go to the focused part; Tab, Shift+Tab, Down and Up move between the parts when it does
 // not use them, and a mouse press or wheel turn focuses the part under the pointer. A section
 // holds its parts itself rather than in layouts of their own: a page may hold thousands.
+//
+// A section may be given the way to make its body instead of the body: it makes it when the
+// body is first needed (the section opened, the body asked for by `body_view` or the name
+// "body"), so a page of thousands of sections that are never opened costs their headers alone.
+// Until then a search by name does not reach into it.
 class ToggleViewBase : public tuifw::View {
  public:
-  ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body);
+  using BodyMaker = std::function<tuifw::BoxedView()>;
 
-  // Opens or closes the section before it is shown (no time stamp).
+  ToggleViewBase(tuifw::StyledString title, tuifw::BoxedView body);
+  ToggleViewBase(tuifw::StyledString title, BodyMaker make_body);
+
+  // Opens or closes the section before it is shown (no time stamp); opening makes the body.
   void set_expanded(bool expanded);
   void set_expanded_label(std::string label) {
     expanded_label_ = std::make_unique<tuifw::StyledString>(std::move(label));
@@ -89,7 +98,10 @@ class ToggleViewBase : public tuifw::View {
   const std::shared_ptr<State>& state() const { return state_; }
   const tuifw::StyledString& title() const { return title_; }
   ToggleButton& button() { return button_; }
-  tuifw::View& body_view() { return *body_; }
+  // The body, made now when it was not yet.
+  tuifw::View& body_view() { return made_body(); }
+  // Whether the body has been made.
+  bool body_made() const { return body_ != nullptr; }
   bool body_visible() const { return body_visible_; }
 
   void draw(const tuifw::Printer& printer) const override;
@@ -107,6 +119,7 @@ class ToggleViewBase : public tuifw::View {
 
   // While dirty: rebuilds the header and shows or hides the body as the state says.
   void sync();
+  tuifw::View& made_body();
   // Whether a part needs a layout (the state aside).
   bool parts_need_relayout() const;
   // A part's answers: the header always takes the focus; the collapsed body never does.
@@ -129,7 +142,8 @@ class ToggleViewBase : public tuifw::View {
   tuifw::StyledString title_;
   std::unique_ptr<tuifw::StyledString> expanded_label_;  // none: the title
   ToggleButton button_;
-  tuifw::BoxedView body_;
+  tuifw::BoxedView body_;  // none until made
+  BodyMaker make_body_;    // dropped once the body is made
   Vec2 size_;                 // of the last layout
   std::size_t body_rows_ = 0;  // the body's height at the last layout
   bool laid_out_ = false;
@@ -143,6 +157,9 @@ template <class V = tuifw::View>
 class ToggleView : public ToggleViewBase {
  public:
   ToggleView(tuifw::StyledString title, std::unique_ptr<V> body) : ToggleViewBase(std::move(title), std::move(body)) {}
+  // The body made by `make_body` when first needed.
+  ToggleView(tuifw::StyledString title, std::function<std::unique_ptr<V>()> make_body)
+      : ToggleViewBase(std::move(title), BodyMaker([make = std::move(make_body)]() -> tuifw::BoxedView { return make(); })) {}
 
   ToggleView& expanded(bool e) {
     set_expanded(e);

@@ -111,7 +111,7 @@ void LogScreen::set_log_location(const std::string& location) {
   auto log = std::make_shared<const EvalLog>(std::move(read).value());
   const std::optional<std::size_t> first = has_samples(*log) ? std::optional<std::size_t>(0) : std::nullopt;
   sample_view().set_log_sample(*log, first, true);
-  advanced_view().set_log_sample(*log, first);
+  advanced_view().set_log_sample(log, first);
   sample_ = first;
   log_ = std::move(log);
   set_active(kSimplifiedPage);
@@ -148,7 +148,7 @@ void LogScreen::goto_sample(std::size_t index) {
   // Its own reference: the log stays alive while both pages are rebuilt from it.
   const std::shared_ptr<const EvalLog> log = log_;
   sample_view().set_log_sample(*log, index, false);
-  advanced_view().set_log_sample(*log, index);
+  advanced_view().set_log_sample(log, index);
   sample_ = index;
   refresh_footer();
 }

@@ -19,6 +19,7 @@
 namespace vesk::review::screens::log::advanced::event {
 
 using util::Attachments;
+using util::Keep;
 
 // The time as RFC 3339 text at the offset: "2024-05-01T14:00:03.250+02:00".
 std::string timestamp_text(const py::EpochMillis& time, std::int32_t utc_offset);
@@ -29,10 +30,13 @@ std::unique_ptr<tuifw::TextView> base_event_view(const inspect::event::BaseEvent
 std::unique_ptr<tuifw::TextView> base_event_view(const inspect::event::BaseEvent& base);
 
 // The body of the event's section. Span begins and ends (which the walk of a well-formed
-// transcript never yields as events) show their base attributes.
+// transcript never yields as events) show their base attributes. A model event's Input section
+// makes its messages' views when first opened; `keep` keeps the event and the attachments alive
+// for it.
 std::unique_ptr<tui::views::page_layout::PageLayout> event_view(const inspect::event::Event& event,
                                                                 const Attachments& attachments,
-                                                                std::int32_t utc_offset);
+                                                                std::int32_t utc_offset, Keep keep);
+// At the local offset now; the caller keeps the event and the attachments alive.
 std::unique_ptr<tui::views::page_layout::PageLayout> event_view(const inspect::event::Event& event,
                                                                 const Attachments& attachments);
 

@@ -39,11 +39,11 @@ tuifw::BoxedView value_body(const std::string& text, const Attachments& attachme
 tuifw::BoxedView value_body(std::int64_t n, const Attachments&) { return plain(common::text_form(n)); }
 tuifw::BoxedView value_body(double x, const Attachments&) { return plain(common::text_form(x)); }
 tuifw::BoxedView value_body(bool b, const Attachments&) { return plain(common::text_form(b)); }
-tuifw::BoxedView value_body(const JsonMap& map, const Attachments& attachments) {
-  return json_map_view(map, attachments);
+tuifw::BoxedView value_body(const py::Shared<JsonMap>& map, const Attachments& attachments) {
+  return json_map_view(*map, attachments);
 }
-tuifw::BoxedView value_body(const JsonList& items, const Attachments& attachments) {
-  return items_view(items, attachments);
+tuifw::BoxedView value_body(const py::Shared<JsonList>& items, const Attachments& attachments) {
+  return items_view(*items, attachments);
 }
 
 // ---- one entry of a map ------------------------------------------------------------------
@@ -86,13 +86,14 @@ void add_entry(Entries& out, const std::string& key, double x, const Attachments
 void add_entry(Entries& out, const std::string& key, bool b, const Attachments&) {
   out.line(key, common::text_form(b));
 }
-void add_entry(Entries& out, const std::string& key, const JsonMap& map, const Attachments& attachments) {
-  if (map.empty()) return out.line(key, "{}");
-  out.nested(key, json_map_view(map, attachments));
+void add_entry(Entries& out, const std::string& key, const py::Shared<JsonMap>& map, const Attachments& attachments) {
+  if (map->empty()) return out.line(key, "{}");
+  out.nested(key, json_map_view(*map, attachments));
 }
-void add_entry(Entries& out, const std::string& key, const JsonList& items, const Attachments& attachments) {
-  if (items.empty()) return out.line(key, "[]");
-  out.nested(key, items_view(items, attachments));
+void add_entry(Entries& out, const std::string& key, const py::Shared<JsonList>& items,
+               const Attachments& attachments) {
+  if (items->empty()) return out.line(key, "[]");
+  out.nested(key, items_view(*items, attachments));
 }
 
 }  // namespace

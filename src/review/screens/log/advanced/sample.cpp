@@ -36,16 +36,25 @@ std::string preview(const std::vector<inspect::model::Content>& parts) {
   return std::to_string(parts.size()) + (parts.size() == 1 ? " message" : " messages");
 }
 
-// The section titled `title`: body padded (3, 1, 0, 1).
-std::unique_ptr<section::Toggle> sample_section(std::string title, tuifw::BoxedView body) {
-  return section::section(std::move(title), {3, 1, 0, 1}, std::move(body));
+using inspect::log::EvalSample;
+
+// The section titled `title`, its body made by `make` from the sample when first opened and
+// padded (3, 1, 0, 1).
+template <class Make>
+std::unique_ptr<section::Toggle> sample_section(std::string title, const EvalSample& sample, const util::Keep& keep,
+                                                Make make) {
+  return section::section(std::move(title), {3, 1, 0, 1},
+                          [s = &sample, keep, make]() -> tuifw::BoxedView { return make(*s, keep); });
 }
 
-std::unique_ptr<PageLayout> messages_view(const inspect::log::EvalSample& sample) {
+// One entry per message, each making its view when first opened.
+std::unique_ptr<PageLayout> messages_view(const EvalSample& sample, const util::Keep& keep) {
   auto page = std::make_unique<PageLayout>();
+  page->reserve(sample.messages.size());
   for (const auto& m : sample.messages)
-    page->add_child(section::entry(message_title(m), std::string(m.role()),
-                                   chat_message::chat_message_view(m, sample.attachments)));
+    page->add_child(section::entry(message_title(m), std::string(m.role()), [m = &m, s = &sample, keep] {
+      return chat_message::chat_message_view(*m, s->attachments);
+    }));
   return page;
 }
 
@@ -92,23 +101,32 @@ StyledString score_title(const std::string& name, const inspect::scorer::Score& 
   return title;
 }
 
-std::unique_ptr<PageLayout> eval_sample_view(const inspect::log::EvalSample& sample) {
+std::unique_ptr<PageLayout> eval_sample_view(const EvalSample& sample, util::Keep keep) {
   auto page = std::make_unique<PageLayout>();
   page->add_child(common::into_attrs_view(std::vector<StyledString>{
       attr_option("epoch", sample.epoch),
       attr_option("setup", sample.setup),
   }));
-  auto metadata = std::make_unique<tuifw::TextView>(common::attrs_option(sample.metadata));
-  page->add_child(tuifw::PaddedView::lrtb(0, 0, 1, 0, sample_section("Metadata", std::move(metadata))));
-  page->add_child(sample_section("Input", input::input_view(sample.input, sample.attachments)));
-  page->add_child(sample_section("Target", target::target_view(sample.target)));
-  page->add_child(sample_section(
-      "Files", util::view_or_none(files_text(sample.files), [](const std::string& t) { return util::text_block(t); })));
-  page->add_child(sample_section("Messages", messages_view(sample)));
-  page->add_child(sample_section("Output", output::output_view(sample.output, sample.attachments)));
-  page->add_child(sample_section("Scores", scores_view(sample)));
-  inspect::event::NodeIter nodes{std::span<const inspect::event::Event>(sample.events)};
-  page->add_child(sample_section("Events", events_view(std::move(nodes), sample.attachments)));
+  page->add_child(tuifw::PaddedView::lrtb(0, 0, 1, 0, sample_section("Metadata", sample, keep, [](const EvalSample& s, const util::Keep&) {
+                                            return std::make_unique<tuifw::TextView>(common::attrs_option(s.metadata));
+                                          })));
+  page->add_child(sample_section("Input", sample, keep, [](const EvalSample& s, const util::Keep&) {
+    return input::input_view(s.input, s.attachments);
+  }));
+  page->add_child(sample_section("Target", sample, keep,
+                                 [](const EvalSample& s, const util::Keep&) { return target::target_view(s.target); }));
+  page->add_child(sample_section("Files", sample, keep, [](const EvalSample& s, const util::Keep&) {
+    return util::view_or_none(files_text(s.files), [](const std::string& t) { return util::text_block(t); });
+  }));
+  page->add_child(sample_section("Messages", sample, keep, messages_view));
+  page->add_child(sample_section("Output", sample, keep, [](const EvalSample& s, const util::Keep&) {
+    return output::output_view(s.output, s.attachments);
+  }));
+  page->add_child(
+      sample_section("Scores", sample, keep, [](const EvalSample& s, const util::Keep&) { return scores_view(s); }));
+  page->add_child(sample_section("Events", sample, keep, [](const EvalSample& s, const util::Keep& k) {
+    return events_view(inspect::event::NodeIter{std::span<const inspect::event::Event>(s.events)}, s.attachments, k);
+  }));
   return page;
 }
 

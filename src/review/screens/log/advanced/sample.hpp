@@ -7,13 +7,17 @@
 
 #include "inspect/log/sample.hpp"
 #include "inspect/scorer/score.hpp"
+#include "review/screens/log/advanced/util.hpp"
 #include "tui/views/page_layout.hpp"
 #include "tuifw/text.hpp"
 
 namespace vesk::review::screens::log::advanced::sample {
 
-// Everything is built at once, the event transcript included; every section starts collapsed.
-std::unique_ptr<tui::views::page_layout::PageLayout> eval_sample_view(const inspect::log::EvalSample& sample);
+// Every section starts collapsed and makes its body when first opened, as does each message's
+// entry and each event's section inside, so the view costs its headers until the reader opens
+// them. `keep` keeps the sample alive for them (see util::Keep).
+std::unique_ptr<tui::views::page_layout::PageLayout> eval_sample_view(const inspect::log::EvalSample& sample,
+                                                                      util::Keep keep);
 
 // The preview of a message's content: a text as stored, cut to its first 40 bytes followed by
 // "..." when it has 40 bytes or more and the cut falls between characters, else whole; a list

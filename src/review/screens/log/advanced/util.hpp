@@ -18,6 +18,11 @@ namespace vesk::review::screens::log::advanced::util {
 // A sample's attachments: attachment key to text.
 using Attachments = py::Map<std::string>;
 
+// Keeps alive the records a page is built from (the log), for the sections that make their
+// bodies from them when first opened; none where the caller keeps the records alive for as
+// long as the views live.
+using Keep = std::shared_ptr<const void>;
+
 // The attachment's text when `text` is "attachment://<key>" or the older "tc://<key>" and the key
 // is known (the key may be empty); otherwise the text unchanged.
 std::string resolve_attachment(std::string_view text, const Attachments& attachments);

@@ -65,11 +65,11 @@ std::unique_ptr<components::banner::Banner> status_banner(inspect::log::EvalStat
   return std::make_unique<components::banner::Banner>(std::move(text));
 }
 
-void add_sample(PageLayout& page, const inspect::log::EvalSample& sample) {
+void add_sample(PageLayout& page, const inspect::log::EvalSample& sample, util::Keep keep) {
   StyledString line("Active sample ");
   line.append(common::text_form(sample.id), theme::sample_id());
   page.add_child(PaddedView::lrtb(1, 1, 1, 0, std::make_unique<tuifw::TextView>(std::move(line))));
-  page.add_child(PaddedView::lrtb(3, 0, 0, 0, sample::eval_sample_view(sample)));
+  page.add_child(PaddedView::lrtb(3, 0, 0, 0, sample::eval_sample_view(sample, std::move(keep))));
 }
 
 }  // namespace
@@ -80,9 +80,11 @@ AdvancedView::AdvancedView() : page_(nullptr), scroll_([this] {
   return page;
 }()) {}
 
-void AdvancedView::set_log_sample(const inspect::log::EvalLog& log, std::optional<std::size_t> sample) {
+void AdvancedView::set_log_sample(std::shared_ptr<const inspect::log::EvalLog> held, std::optional<std::size_t> sample) {
   PageLayout& page = *page_;
   page.clear();
+  if (!held) return;
+  const inspect::log::EvalLog& log = *held;
   if (log.status != inspect::log::EvalStatus::Success) page.add_child(status_banner(log.status));
   page.add_child(PaddedView::lrtb(1, 1, 1, 0, common::into_attrs_view(Lines{
       attr_option("location", log.location),
@@ -96,7 +98,7 @@ void AdvancedView::set_log_sample(const inspect::log::EvalLog& log, std::optiona
                                     return results_view(r);
                                   })));
   if (log.error) page.add_child(section::section("Halt error", {3, 1, 0, 0}, error::error_view(*log.error)));
-  if (sample && log.samples && *sample < log.samples->size()) add_sample(page, (*log.samples)[*sample]);
+  if (sample && log.samples && *sample < log.samples->size()) add_sample(page, (*log.samples)[*sample], held);
 }
 
 }  // namespace vesk::review::screens::log::advanced::view

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "inspect/log/eval_log.hpp"
@@ -18,12 +19,13 @@ class AdvancedView : public tuifw::ViewWrapper {
   // An empty page.
   AdvancedView();
 
-  // Rebuilds the whole page from `log` (copying every text shown): a warning band when the log
-  // did not succeed, location, status and version, the sections Eval spec, Eval plan, Results
-  // and (with an error) Halt error, then, when `sample` is given, the active sample's ID line
-  // and its sections. Every section is collapsed again. An index that does not name a sample
-  // of the log shows no sample.
-  void set_log_sample(const inspect::log::EvalLog& log, std::optional<std::size_t> sample);
+  // Rebuilds the whole page from `log`: a warning band when the log did not succeed, location,
+  // status and version, the sections Eval spec, Eval plan, Results and (with an error) Halt
+  // error, then, when `sample` is given, the active sample's ID line and its sections. Every
+  // section is collapsed again, and makes its body (copying the texts it shows) when first
+  // opened: the page keeps the log alive for that. An index that does not name a sample of the
+  // log shows no sample.
+  void set_log_sample(std::shared_ptr<const inspect::log::EvalLog> log, std::optional<std::size_t> sample);
 
   tui::views::page_layout::PageLayout& page_layout() { return *page_; }
   tui::views::scroll_view::ScrollView& scroll_view() { return scroll_; }

@@ -62,7 +62,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The rows of the transcript of `events`, with every section open when `open`.
 std::vector<std::string> transcript(const std::vector<ev::Event>& events, bool open) {
-  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(events)), kNoAttachments);
+  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(events)), kNoAttachments, nullptr);
   if (open) expand_all(*view);
   return draw_rows(*view);
 }
@@ -102,7 +102,7 @@ TEST(EventsView, DeepUnclosedSpansNestOnlyToTheCap) {
   for (std::size_t i = 0; i < kSpans; ++i)
     events.push_back(span_begin("s" + std::to_string(i), "span " + std::to_string(i)));
   events.push_back(info());
-  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(events)), kNoAttachments);
+  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(events)), kNoAttachments, nullptr);
 
   tui::views::page_layout::PageLayout* level = view.get();
   for (std::size_t depth = 0; depth < sample::kMaxSpanDepth; ++depth) {
@@ -125,7 +125,7 @@ TEST(EventsView, DeepUnclosedSpansNestOnlyToTheCap) {
 
 TEST(EventsView, NoEventsShowsNoneInPlaceholderStyle) {
   const std::vector<ev::Event> none;
-  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(none)), kNoAttachments);
+  auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(none)), kNoAttachments, nullptr);
   const auto grid = draw_whole(*view, 20);
   EXPECT_EQ(tuifw::grid_text(grid), "None");
   EXPECT_TRUE(grid.at({0, 0}).style.effects.has(tuifw::Effect::Dim));
@@ -171,7 +171,7 @@ std::vector<ev::Event> one_of_each(std::index_sequence<I...>) {
 }
 
 std::vector<std::string> body_rows(const ev::Event& e, std::size_t width = 80) {
-  auto view = event::event_view(e, kNoAttachments, 0);
+  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
   expand_all(*view);
   return draw_rows(*view, width);
 }
@@ -232,7 +232,7 @@ TEST(EventView, StateChangesAreSectionsAfterOneBlankLine) {
   add.from_location = "/y";
   add.value = inspect::json::JsonValue(std::int64_t{3});
   e.changes = {replace, add};
-  auto view = event::event_view(e, kNoAttachments, 0);
+  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
   EXPECT_EQ(joined(draw_rows(*view)).substr(joined(draw_rows(*view)).find("metadata")),
             "metadata empty\n\n ▶ replace /messages/0\n ▶ add /x\n");
 
@@ -248,7 +248,7 @@ TEST(EventView, ModelCallSections) {
   ev::ModelEvent e;
   e.base = base("model");
   e.model = "m";
-  auto view = event::event_view(e, kNoAttachments, 0);
+  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
   auto lines = draw_rows(*view);
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(lines[15], "");
@@ -256,7 +256,7 @@ TEST(EventView, ModelCallSections) {
   EXPECT_EQ(lines[17], " ▶ Output");
 
   e.tools.push_back(inspect::tool::ToolInfo{"bash", "Runs a command.", {}, std::nullopt});
-  view = event::event_view(e, kNoAttachments, 0);
+  view = event::event_view(e, kNoAttachments, 0, nullptr);
   lines = draw_rows(*view);
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines[18], " ▶ Tools");
@@ -353,7 +353,7 @@ TEST(EventView, SampleInitShowsTheSampleAndItsState) {
   e.sample.choices = std::vector<std::string>{"3", "4"};
   e.sample.id = inspect::log::SampleId(std::int32_t{7});
   e.state = inspect::json::JsonValue(std::string("s"));
-  auto view = event::event_view(e, kNoAttachments, 0);
+  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
   const auto grid = draw_whole(*view, 80);
   const auto open = joined(rows(grid));
   EXPECT_NE(open.find("\nSample\ninput What is 2+2?\nchoices 3, 4\ntarget empty\nid 7\nmetadata empty\n\nState\ns\n"),
@@ -365,7 +365,7 @@ TEST(EventView, SampleInitShowsTheSampleAndItsState) {
 
   // A message list shows the name alone, then the messages.
   e.sample.input = inspect::log::SampleInput(std::vector<inspect::model::ChatMessage>{});
-  view = event::event_view(e, kNoAttachments, 0);
+  view = event::event_view(e, kNoAttachments, 0, nullptr);
   EXPECT_NE(joined(draw_rows(*view)).find("\nSample\ninput\nchoices 3, 4\n"), std::string::npos);
 }
 
@@ -390,7 +390,7 @@ TEST(EventsView, EveryFixtureTranscriptFitsItsWidth) {
     ASSERT_TRUE(log.ok()) << log.error().display();
     for (const auto& sample : log->samples.value_or(std::vector<inspect::log::EvalSample>{})) {
       ++samples;
-      auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(sample.events)), sample.attachments);
+      auto view = sample::events_view(ev::NodeIter(std::span<const ev::Event>(sample.events)), sample.attachments, nullptr);
       sections += expand_all(*view);
       for (const tuifw::Vec2 size : {tuifw::Vec2{80, 24}, tuifw::Vec2{200, 60}}) {
         EXPECT_LE(view->required_size({size.x, 1'000'000}).x, size.x);

@@ -58,14 +58,15 @@ TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
   std::size_t pages = 0;
   for (const auto& path : fixture_logs()) {
     SCOPED_TRACE(path.string());
-    auto log = inspect::log::read_log(path.string());
-    ASSERT_TRUE(log.ok()) << chain(log.error());
+    auto read = inspect::log::read_log(path.string());
+    ASSERT_TRUE(read.ok()) << chain(read.error());
+    const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());
     const std::size_t samples = log->samples ? log->samples->size() : 0;
     for (std::size_t i = 0; i < std::max<std::size_t>(samples, 1); ++i) {
       std::optional<std::size_t> index;
       if (samples > 0) index = i;
       view::AdvancedView page;
-      page.set_log_sample(*log, index);
+      page.set_log_sample(log, index);
       const std::size_t sections = testing::expand_all(page);
       EXPECT_GE(sections, samples > 0 ? 12u : 4u);
       for (Vec2 size : {Vec2{80, 24}, Vec2{200, 60}}) {
@@ -94,10 +95,10 @@ TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
 // A current log keeps its model inputs once per sample; every model event still shows its own.
 TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
   if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  auto log = inspect::log::read_log(test_support::env("VESK_FIXTURES") + "/model_retry/retry-2-then-success.eval");
-  ASSERT_TRUE(log.ok()) << chain(log.error());
+  auto read = inspect::log::read_log(test_support::env("VESK_FIXTURES") + "/model_retry/retry-2-then-success.eval");
+  ASSERT_TRUE(read.ok()) << chain(read.error());
   view::AdvancedView page;
-  page.set_log_sample(*log, 0);
+  page.set_log_sample(std::make_shared<const inspect::log::EvalLog>(std::move(read).value()), 0);
   const std::string text = testing::render_expanded(page, 100);
   std::size_t events = 0;
   for (auto at = text.find("event_name model"); at != std::string::npos; at = text.find("event_name model", at + 1)) {
@@ -116,13 +117,14 @@ TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
 TEST_F(PyTest, OlderTranscriptReferencesShowTheirTexts) {
   if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
   const fs::path path = fs::path(test_support::env("VESK_FIXTURES")) / "log/test_eval_log/log_formats.json";
-  auto log = inspect::log::read_log(path.string());
-  ASSERT_TRUE(log.ok()) << chain(log.error());
+  auto read = inspect::log::read_log(path.string());
+  ASSERT_TRUE(read.ok()) << chain(read.error());
+  const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());
   ASSERT_TRUE(log->samples && !log->samples->empty());
   for (std::size_t i = 0; i < log->samples->size(); ++i) {
     SCOPED_TRACE(i);
     view::AdvancedView page;
-    page.set_log_sample(*log, i);
+    page.set_log_sample(log, i);
     testing::expand_all(page);
     const std::string text = tuifw::grid_text(testing::draw_whole(page.page_layout(), 200));
     std::size_t prompts = 0;

@@ -60,14 +60,15 @@ inspect::log::EvalSample sample_with_messages() {
 }
 
 TEST(EvalSampleView, SectionsCollapsedInOrder) {
-  auto view = eval_sample_view(sample_with_messages());
+  const auto s = sample_with_messages();
+  auto view = eval_sample_view(s, nullptr);
   EXPECT_EQ(render(*view), "epoch 2\nsetup empty\n\n ▶ Metadata\n ▶ Input\n ▶ Target\n ▶ Files\n ▶ Messages\n"
                            " ▶ Output\n ▶ Scores\n ▶ Events");
 }
 
 TEST(EvalSampleView, PlaceholdersAndEntries) {
   auto s = sample_with_messages();
-  auto view = eval_sample_view(s);
+  auto view = eval_sample_view(s, nullptr);
   testing::expand_all(*view);
   const std::string shown = render(*view);
   EXPECT_NE(shown.find(" ▼ Metadata\n   None\n\n ▼ Input\n   question\n\n ▼ Target\n   answer\n\n"
@@ -77,7 +78,7 @@ TEST(EvalSampleView, PlaceholdersAndEntries) {
   EXPECT_NE(shown.find(" ▼ Scores\n   None\n\n ▼ Events"), std::string::npos) << shown;
 
   // Collapsed, an entry shows its role and the preview; expanded, the role alone.
-  auto collapsed = eval_sample_view(s);
+  auto collapsed = eval_sample_view(s, nullptr);
   auto* page = collapsed.get();
   auto& messages = dynamic_cast<section::Toggle&>(*page->get_child(5));
   messages.set_expanded(true);
@@ -93,7 +94,7 @@ TEST(EvalSampleView, FilesAndScores) {
   s.scores->emplace("match", inspect::scorer::Score{.value = inspect::scorer::Scalar(std::string("C")),
                                                     .explanation = "because"});
   s.metadata.emplace("k", py::Any{py::Any::Str{"v"}});
-  auto view = eval_sample_view(s);
+  auto view = eval_sample_view(s, nullptr);
   testing::expand_all(*view);
   const std::string shown = render(*view);
   EXPECT_NE(shown.find(" ▼ Metadata\n   k v\n\n"), std::string::npos) << shown;

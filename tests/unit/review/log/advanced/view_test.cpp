@@ -30,7 +30,7 @@ EvalLog make_log() {
 
 std::string page_text(const EvalLog& log, std::optional<std::size_t> sample, bool expanded = false) {
   view::AdvancedView page;
-  page.set_log_sample(log, sample);
+  page.set_log_sample(std::make_shared<const EvalLog>(log), sample);
   if (expanded) testing::expand_all(page.page_layout());
   return render(page.page_layout(), 70);
 }
@@ -45,7 +45,8 @@ TEST(AdvancedView, CollapsedPage) {
   log.samples = std::vector<EvalSample>(2);
   (*log.samples)[1].id = std::int32_t{7};
   view::AdvancedView page;
-  page.set_log_sample(log, 1);
+  const auto held = std::make_shared<const EvalLog>(log);
+  page.set_log_sample(held, 1);
   auto grid = testing::draw_whole(page.page_layout(), 70);
   const std::string shown = tuifw::grid_text(grid);
   EXPECT_EQ(shown.substr(0, shown.find("\n ▶ Eval spec")),
@@ -60,7 +61,7 @@ TEST(AdvancedView, CollapsedPage) {
   ASSERT_NE(at, std::string::npos);
 
   // Index out of range: no sample, no crash.
-  page.set_log_sample(log, 5);
+  page.set_log_sample(held, 5);
   EXPECT_EQ(render(page.page_layout(), 70).find("Active sample"), std::string::npos);
 }
 
@@ -99,7 +100,7 @@ TEST(AdvancedView, ResizedThereAndBackShowsTheFirstFrameAgain) {
     auto screen = std::make_unique<screen::LogScreen>();
     auto& shown = *screen;
     h.root().add_fullscreen_layer(std::move(screen));
-    shown.advanced_view().set_log_sample(log, std::nullopt);
+    shown.advanced_view().set_log_sample(std::make_shared<const EvalLog>(log), std::nullopt);
     if (expanded) testing::expand_all(shown.advanced_view().page_layout());
     shown.set_active(screen::LogScreen::kAdvancedPage);
     h.render();

@@ -22,12 +22,24 @@ std::optional<std::string> time_text(const std::optional<py::EpochMillis>& time,
   return timestamp_text(*time, c.utc_offset);
 }
 
+using Messages = std::vector<py::Shared<inspect::model::ChatMessage>>;
+
 // The input messages, one blank line between consecutive ones.
-std::unique_ptr<PageLayout> messages_page(const std::vector<py::Shared<inspect::model::ChatMessage>>& input, const Context& c) {
+std::unique_ptr<PageLayout> messages_page(const Messages& input, const util::Attachments& attachments) {
   auto p = std::make_unique<PageLayout>();
+  p->reserve(input.size());
   for (std::size_t i = 0; i < input.size(); ++i)
-    p->add_child(util::padded(0, 0, i ? 1 : 0, 0, chat_message::chat_message_view(*input[i], c.attachments)));
+    p->add_child(util::padded(0, 0, i ? 1 : 0, 0, chat_message::chat_message_view(*input[i], attachments)));
   return p;
+}
+
+// The Input section. A long agent run's model events each see the whole conversation so far, so
+// their messages' views are made only when the section is opened: a transcript costs what its
+// log holds, not what its events reference.
+std::unique_ptr<section::Toggle> input_section(const Messages& input, const Context& c) {
+  return section("Input", {3, 0, 0, 1}, [input = &input, attachments = &c.attachments, keep = c.keep] {
+    return messages_page(*input, *attachments);
+  });
 }
 
 // One collapsed section per tool, titled with its name.
@@ -65,7 +77,7 @@ std::unique_ptr<PageLayout> body(const inspect::event::ModelEvent& e, const Cont
                     attr_option("tool_choice", e.tool_choice),
                     attr_option("cache", e.cache),
                 }),
-                util::padded(0, 0, 1, 0, section("Input", {3, 0, 0, 1}, messages_page(e.input, c))),
+                util::padded(0, 0, 1, 0, input_section(e.input, c)),
                 section("Output", {3, 0, 0, 1}, output::output_view(e.output, c.attachments)));
   if (!e.tools.empty()) p->add_child(section("Tools", {3, 0, 0, 0}, tools_page(e.tools)));
   return page(std::move(p));

@@ -22,6 +22,7 @@ using tui::views::page_layout::PageLayout;
 struct Context {
   const Attachments& attachments;
   std::int32_t utc_offset;
+  Keep keep;  // of the event and the attachments, for the parts made when first opened
 };
 
 using section::section;
