@@ -4,7 +4,9 @@
 // Opening the large log of bench/large_log.py on the log screen: reading it whole, building both
 // pages for its first sample and drawing the first frame; then moving to the next sample (both
 // pages rebuilt, one frame). The same for the log of bench/large_log.py whose task name and
-// first input are long runs without a blank (going round its ten samples).
+// first input are long runs without a blank (going round its ten samples), and for the log of a
+// long agent run of bench/agent_log.py (going round its three samples), whose last model event's
+// Input is also opened on the advanced page.
 //
 // Run from the project's root:
 //   PYTHONPATH=python:python/standin VESK_FIXTURES=../shared/fixtures/inspect-logs build/bench/log_open
@@ -20,9 +22,11 @@
 
 #include "large_log.hpp"
 #include "py/py.hpp"
+#include "review/screens/log/advanced/view.hpp"
 #include "review/screens/log/screen.hpp"
 #include "review/theme.hpp"
 #include "tuifw/harness.hpp"
+#include "../tests/unit/review/log/advanced/view_tree.hpp"
 
 namespace {
 
@@ -121,6 +125,77 @@ void BM_NextSampleUnbroken(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NextSampleUnbroken)->Unit(benchmark::kMillisecond);
+
+// The log of a long agent run (bench/agent_log.py): three samples of 800 turns with call records.
+constexpr int kAgentTurns = 800;
+constexpr int kAgentSamples = 3;
+
+const std::string& agent_path() {
+  static const std::string path = [] {
+    const char* fixtures = bench::fixtures_with_python("log_open.cpp");
+    py::LockScope lock;
+    std::vector<py::Object> more;
+    more.push_back(*py::integer(kAgentTurns));
+    more.push_back(*py::integer(kAgentSamples));
+    return bench::make_log("agent_log", "make_agent_log", fixtures, std::move(more));
+  }();
+  return path;
+}
+
+void BM_NextSampleAgent(benchmark::State& state) {
+  Opened opened;
+  if (!opened.open(agent_path())) {
+    state.SkipWithError("log not read");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    next = (next + 1) % kAgentSamples;
+    opened.screen->goto_sample(next);
+    opened.harness.render();
+  }
+}
+BENCHMARK(BM_NextSampleAgent)->Unit(benchmark::kMillisecond);
+
+// The only section titled `title` in the made part of `view`'s tree (the last of several when
+// `last`), opened.
+review::components::toggle::ToggleViewBase* open_section(tuifw::View& view, std::string_view title, bool last = false) {
+  auto found = review::testing::find_sections(view, title);
+  if (found.empty()) return nullptr;
+  auto* section = last ? found.back() : found.front();
+  section->set_expanded(true);
+  return section;
+}
+
+// On the advanced page: Events and the last model event open, then opening that event's Input
+// (the whole conversation but its last turn: 1,599 messages) and drawing the next frame.
+void BM_OpenInputAgent(benchmark::State& state) {
+  Opened opened;
+  if (!opened.open(agent_path())) {
+    state.SkipWithError("log not read");
+    return;
+  }
+  opened.screen->set_active(LogScreen::kAdvancedPage);
+  auto& page = opened.screen->advanced_view().page_layout();
+  for (auto _ : state) {
+    state.PauseTiming();
+    opened.screen->goto_sample(0);
+    review::components::toggle::ToggleViewBase* model = nullptr;
+    if (open_section(page, "Events")) model = open_section(page, "model", true);
+    opened.harness.render();
+    auto inputs = model ? review::testing::find_sections(model->body_view(), "Input")
+                        : std::vector<review::components::toggle::ToggleViewBase*>{};
+    if (inputs.size() != 1 || inputs[0]->body_made()) {
+      state.SkipWithError("no model event with its Input closed");
+      return;
+    }
+    auto* input = inputs[0];
+    state.ResumeTiming();
+    input->set_expanded(true);
+    opened.harness.render();
+  }
+}
+BENCHMARK(BM_OpenInputAgent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -49,10 +49,13 @@ def review(term_factory, log_dir):
     return term_factory(f"{shlex.quote(VESK)} review --log-dir {shlex.quote(str(log_dir))}")
 
 
-def click(t, text):
-    """A left click (SGR press and release) on the first cell of `text` on the screen."""
-    for y, line in enumerate(t.screen().splitlines()):
-        x = line.find(text)
+def click(t, text, below=None):
+    """A left click (SGR press and release) on the first cell of `text` on the screen (the first
+    below the first row holding `below`, when given)."""
+    lines = t.screen().splitlines()
+    start = next((y for y, line in enumerate(lines) if below in line), len(lines)) if below else 0
+    for y, line in enumerate(lines):
+        x = line.find(text) if y >= start else -1
         if x >= 0:
             for final in ("M", "m"):
                 seq = f"\x1b[<0;{x + 1};{y + 1}{final}".encode()
@@ -255,4 +258,39 @@ def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
         assert "Task popularity" in screen
         assert " azureai/Meta-" in screen
         assert "Sample 1" in screen
+    close_log_and_quit(t)
+
+
+def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory, tmp_path):
+    """A log of 400 turns whose model events each reference the whole conversation so far, as
+    the framework writes it: it opens at once, and a model event's Input, made when it is first
+    opened, shows the messages that the event saw; each opening is timed in the console."""
+    sys.path.insert(0, os.path.join(SOURCE, "bench"))
+    from agent_log import make_agent_log
+
+    log_dir = tmp_path / "logs"
+    log_dir.mkdir()
+    make_agent_log(str(FIXTURES), 400, directory=str(log_dir))
+    t = review(term_factory, log_dir)
+    t.resize(120, 80)
+    t.wait_text("Vesk - Logs")
+    t.keys("Enter")
+    t.wait_text("Sample 1 of 1")
+    t.keys("2")
+    t.wait_text("▶ Events")
+    click(t, "▶ Events")
+    t.wait_text("▶ model")
+    click(t, "▶ model")
+    t.wait_text("▶ Input")
+    click(t, "▶ Input", below="▼ model")
+    screen = t.wait_text("▼ Input")
+    shown = screen[screen.index("▼ Input"):]
+    assert "source input" in shown
+    assert "Find out why the build fails and fix it." in shown
+    assert "▶ Output" in shown
+
+    t.keys("`")
+    t.wait_text("Toggle draw: ")
+    t.keys("`")
+    t.wait_text("▼ Input")
     close_log_and_quit(t)

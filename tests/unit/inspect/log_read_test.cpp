@@ -82,8 +82,9 @@ TEST_F(PyTest, EveryFixtureLogReadsWholeAndHeaderOnly) {
   }
 }
 
-// A current log keeps each model input once per sample and its events reference it: however
-// many events reference a message, it is read once and shared, so memory follows the file.
+// A current log keeps each model input and each call's request message once per sample and its
+// events reference them: however many events reference a message, it is read once and shared,
+// so memory follows the file.
 TEST_F(PyTest, ModelEventsShareTheMessagesTheyReference) {
   if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
   test_support::TempCwd dir;
@@ -96,9 +97,12 @@ model = {{"event": "model", "timestamp": "2025-05-12T20:28:13+00:00", "model": "
          "tools": [], "tool_choice": "none", "config": {{}}, "output": {{"model": "m", "choices": []}}}}
 log["samples"] = [{{
     "id": 1, "epoch": 1, "input": "q", "target": "", "messages": [], "output": {{"model": "m", "choices": []}},
-    "events": [dict(model, input_refs=[[0, 1 + i % 2]]) for i in range(200)],
+    "events": [dict(model, input_refs=[[0, 1 + i % 2]],
+                    call={{"request": {{"model": "m"}}, "response": {{}}, "call_refs": [[0, 1 + i % 2]],
+                          "call_key": "messages"}}) for i in range(200)],
     "events_data": {{"messages": [{{"role": "user", "content": "x" * 65536}},
-                                 {{"role": "assistant", "content": "y"}}], "calls": []}}}}]
+                                 {{"role": "assistant", "content": "y"}}],
+                    "calls": [{{"role": "user", "content": "x" * 65536}}, {{"role": "assistant", "content": "y"}}]}}}}]
 with open("{}", "w") as f:
     json.dump(log, f)
 )PY",
@@ -113,10 +117,30 @@ with open("{}", "w") as f:
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0]->role(), "user");
   EXPECT_EQ(first[1]->role(), "assistant");
+  // The request's messages, as JSON maps.
+  auto request_messages = [&](std::size_t i) {
+    const auto& call = std::get<event::ModelEvent>(events[i]).call;
+    std::vector<const json::JsonMap*> out;
+    if (!call || !call->request.contains("messages")) return out;
+    const auto* list = std::get_if<py::Shared<json::JsonList>>(&call->request.at("messages"));
+    if (!list) return out;
+    for (const auto& item : **list) {
+      const auto* map = std::get_if<py::Shared<json::JsonMap>>(&item);
+      out.push_back(map ? map->get() : nullptr);
+    }
+    return out;
+  };
+  const auto first_request = request_messages(1);
+  ASSERT_EQ(first_request.size(), 2u);
+  ASSERT_NE(first_request[0], nullptr);
+  EXPECT_EQ(json::text(first_request[0]->at("content")), std::string(65536, 'x'));
   for (std::size_t i = 0; i < events.size(); ++i) {
     const auto& input = std::get<event::ModelEvent>(events[i]).input;
     ASSERT_EQ(input.size(), 1 + i % 2) << i;
     for (std::size_t m = 0; m < input.size(); ++m) EXPECT_EQ(input[m].get(), first[m].get()) << i;
+    const auto request = request_messages(i);
+    ASSERT_EQ(request.size(), 1 + i % 2) << i;
+    for (std::size_t m = 0; m < request.size(); ++m) EXPECT_EQ(request[m], first_request[m]) << i;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "inspect/log/access.hpp"
@@ -109,6 +110,55 @@ TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
     ++events;
   }
   EXPECT_EQ(events, 3u);
+}
+
+// A long agent run as the framework writes it today (bench/agent_log.py: model inputs and call
+// requests kept once per sample and referenced by range), in both formats: opening model event
+// t's Input shows exactly the 2t + 1 messages it saw, in order.
+TEST_F(PyTest, AModelEventsInputShowsTheConversationSoFar) {
+  const std::string source = test_support::env("VESK_SOURCE_DIR");
+  if (test_support::env("VESK_FIXTURES").empty() || source.empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  constexpr std::size_t kTurns = 6;
+  test_support::TempCwd dir;
+  const fs::path root = dir.enter("vesk-agent");
+  for (const char* format : {"eval", "json"}) {
+    SCOPED_TRACE(format);
+    run(fmt::format("import sys\nsys.path.insert(0, '{}/bench')\nfrom agent_log import make_agent_log\n"
+                    "path = make_agent_log('{}', {}, fmt='{}', directory='{}')\n",
+                    source, test_support::env("VESK_FIXTURES"), kTurns, format, root.string()));
+    auto read = inspect::log::read_log(*py::to_string(eval("path").get()));
+    ASSERT_TRUE(read.ok()) << chain(read.error());
+    const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());
+    const auto& messages = log->samples->front().messages;
+    ASSERT_EQ(messages.size(), 2 * kTurns + 1);
+
+    view::AdvancedView page;
+    page.set_log_sample(log, 0);
+    testing::find_sections(page.page_layout(), "Events").at(0)->set_expanded(true);
+    const auto models = testing::find_sections(page.page_layout(), "model");
+    ASSERT_EQ(models.size(), kTurns);
+    for (std::size_t t = 0; t < kTurns; ++t) {
+      models[t]->set_expanded(true);
+      const auto input = testing::find_sections(models[t]->body_view(), "Input");
+      ASSERT_EQ(input.size(), 1u);
+      input[0]->set_expanded(true);
+      const std::string text = testing::render(*input[0], 100);
+      std::size_t at = 0;
+      for (std::size_t m = 0; m < messages.size(); ++m) {
+        const std::string row = "id " + *messages[m].base().id;
+        const auto found = text.find(row);
+        if (m <= 2 * t) {
+          ASSERT_NE(found, std::string::npos) << "event " << t << " message " << m << "\n" << text;
+          EXPECT_GT(found, at) << "event " << t << " message " << m;
+          EXPECT_EQ(text.find(row, found + 1), std::string::npos) << "event " << t << " message " << m;
+          at = found;
+        } else {
+          EXPECT_EQ(found, std::string::npos) << "event " << t << " message " << m;
+        }
+      }
+    }
+  }
+  dir.leave();
 }
 
 // An older log keeps its texts under "tc://" references; each reads as its text wherever an

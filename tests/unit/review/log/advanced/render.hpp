@@ -13,6 +13,9 @@
 
 namespace vesk::review::screens::log::advanced::testing {
 
+using review::testing::count_views;
+using review::testing::find_sections;
+
 // Expands every section under `view` (an advanced page included); answers how many it expanded.
 inline std::size_t expand_all(tuifw::View& view) {
   if (auto* v = dynamic_cast<view::AdvancedView*>(&view)) return review::testing::expand_all(v->page_layout());

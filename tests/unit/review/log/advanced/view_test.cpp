@@ -120,6 +120,59 @@ TEST(AdvancedView, ResizedThereAndBackShowsTheFirstFrameAgain) {
   }
 }
 
+// A sample of an agent run of `turns` turns: a task, then per turn an assistant message and a
+// tool message answering it; model event t's input is the first 2t + 1 messages, shared with
+// the other events, as a read of a current log gives it.
+EvalSample agent_sample(std::size_t turns) {
+  namespace ev = inspect::event;
+  using namespace inspect::model;
+  EvalSample s;
+  std::vector<py::Shared<ChatMessage>> pool;
+  auto add = [&](ChatMessage m) {
+    s.messages.push_back(m);
+    pool.emplace_back(std::move(m));
+  };
+  add(ChatMessageUser{.base = {.content = std::string("Find out why the build fails.")}});
+  for (std::size_t t = 0; t < turns; ++t) {
+    ev::ModelEvent e;
+    e.base.event_name = "model";
+    e.base.timestamp = py::EpochMillis(rfc3339::Timestamp{1714564803, 0});
+    e.model = "m";
+    e.input = pool;
+    const std::string answer = "Turn " + std::to_string(t) + ": " + std::string(2000, 'a');
+    ChatCompletionChoice choice;
+    choice.message.base.content = answer;
+    e.output.choices.push_back(std::move(choice));
+    s.events.emplace_back(std::move(e));
+    add(ChatMessageAssistant{.base = {.content = answer}});
+    add(ChatMessageTool{.base = {.content = std::string(2000, 't')}});
+  }
+  return s;
+}
+
+// Each model event of a long run references the whole conversation so far, yet the page costs
+// what the sample holds: building it, and opening its transcript, make a number of views that
+// grows with the turns, not with their square.
+TEST(AdvancedView, ALongAgentRunBuildsViewsInProportionToItsTurns) {
+  std::size_t built[2] = {}, opened[2] = {};
+  const std::size_t turns[2] = {50, 200};
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto log = std::make_shared<EvalLog>(make_log());
+    log->samples = std::vector<EvalSample>{agent_sample(turns[i])};
+    view::AdvancedView page;
+    page.set_log_sample(log, 0);
+    built[i] = testing::count_views(page.page_layout());
+    auto events = testing::find_sections(page.page_layout(), "Events");
+    ASSERT_EQ(events.size(), 1u);
+    events[0]->set_expanded(true);
+    tuifw::draw_view(page, {100, 40});
+    opened[i] = testing::count_views(page.page_layout());
+    EXPECT_EQ(testing::find_sections(page.page_layout(), "model").size(), turns[i]);
+  }
+  EXPECT_LE(built[1], built[0] + 10) << built[0] << " " << built[1];
+  EXPECT_LE(opened[1], 5 * opened[0]) << opened[0] << " " << opened[1];
+}
+
 TEST(EvalSpecView, AttributesDatasetAndScorers) {
   test_support::ScopedEnv tz("TZ", "<+0530>-5:30");
   EvalSpec spec;
