@@ -118,8 +118,8 @@ void BM_BuildAdvancedPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAdvancedPage)->Unit(benchmark::kMillisecond);
 
-// The heap the built page holds as built, with every section opened (and, after a first frame at
-// 200x60, its wrapped lines too), against the sample's text.
+// The heap the built page holds as built and after a first frame at 200x60 (its wrapped lines
+// too), then with every section opened and after a frame again, against the sample's text.
 void BM_AdvancedPageMemory(benchmark::State& state) {
   Largest* l = largest();
   const auto per_text = [&](std::int64_t bytes) { return static_cast<double>(bytes) / static_cast<double>(l->text_bytes); };
@@ -128,14 +128,17 @@ void BM_AdvancedPageMemory(benchmark::State& state) {
     auto page = std::make_unique<review::screens::log::advanced::view::AdvancedView>();
     page->set_log_sample(l->log, l->index);
     const std::int64_t built = g_live - before;
+    tuifw::draw_view(*page, {200, 60});
+    const std::int64_t drawn = g_live - before;
     review::testing::expand_all(page->page_layout());
     const std::int64_t opened = g_live - before;
     tuifw::draw_view(*page, {200, 60});
-    const std::int64_t drawn = g_live - before;
+    const std::int64_t opened_drawn = g_live - before;
     state.counters["text_bytes"] = static_cast<double>(l->text_bytes);
     state.counters["built_per_text"] = per_text(built);
-    state.counters["opened_per_text"] = per_text(opened);
     state.counters["after_frame_per_text"] = per_text(drawn);
+    state.counters["opened_per_text"] = per_text(opened);
+    state.counters["opened_frame_per_text"] = per_text(opened_drawn);
   }
 }
 BENCHMARK(BM_AdvancedPageMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

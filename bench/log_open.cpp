@@ -75,19 +75,22 @@ void BM_OpenLog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_NextSample(benchmark::State& state) {
+// Going round the samples of the log at `path`, each shown on both pages and drawn once.
+void next_sample(benchmark::State& state, const std::string& path, std::size_t samples) {
   Opened opened;
-  if (!opened.open(large_path())) {
+  if (!opened.open(path)) {
     state.SkipWithError("log not read");
     return;
   }
   std::size_t next = 0;
   for (auto _ : state) {
-    next = (next + 1) % kSamples;
+    next = (next + 1) % samples;
     opened.screen->goto_sample(next);
     opened.harness.render();
   }
 }
+
+void BM_NextSample(benchmark::State& state) { next_sample(state, large_path(), kSamples); }
 BENCHMARK(BM_NextSample)->Unit(benchmark::kMillisecond);
 
 const std::string& unbroken_path() {
@@ -111,19 +114,7 @@ void BM_OpenUnbrokenLog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenUnbrokenLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_NextSampleUnbroken(benchmark::State& state) {
-  Opened opened;
-  if (!opened.open(unbroken_path())) {
-    state.SkipWithError("log not read");
-    return;
-  }
-  std::size_t next = 0;
-  for (auto _ : state) {
-    next = (next + 1) % 10;
-    opened.screen->goto_sample(next);
-    opened.harness.render();
-  }
-}
+void BM_NextSampleUnbroken(benchmark::State& state) { next_sample(state, unbroken_path(), 10); }
 BENCHMARK(BM_NextSampleUnbroken)->Unit(benchmark::kMillisecond);
 
 // The log of a long agent run (bench/agent_log.py): three samples of 800 turns with call records.
@@ -142,19 +133,7 @@ const std::string& agent_path() {
   return path;
 }
 
-void BM_NextSampleAgent(benchmark::State& state) {
-  Opened opened;
-  if (!opened.open(agent_path())) {
-    state.SkipWithError("log not read");
-    return;
-  }
-  std::size_t next = 0;
-  for (auto _ : state) {
-    next = (next + 1) % kAgentSamples;
-    opened.screen->goto_sample(next);
-    opened.harness.render();
-  }
-}
+void BM_NextSampleAgent(benchmark::State& state) { next_sample(state, agent_path(), kAgentSamples); }
 BENCHMARK(BM_NextSampleAgent)->Unit(benchmark::kMillisecond);
 
 // The only section titled `title` in the made part of `view`'s tree (the last of several when

@@ -69,12 +69,12 @@ ToggleViewBase::ToggleViewBase(tuifw::StyledString title, BodyMaker make_body)
     : state_(new_state()),
       title_(std::move(title)),
       button_(std::shared_ptr<const tuifw::Callback>(state_, &state_->flip)),
-      make_body_(std::move(make_body)) {}
+      make_body_(std::make_unique<BodyMaker>(std::move(make_body))) {}
 
 tuifw::View& ToggleViewBase::made_body() {
   if (!body_) {
-    body_ = make_body_();
-    make_body_ = nullptr;
+    body_ = (*make_body_)();
+    make_body_.reset();
   }
   return *body_;
 }

@@ -143,7 +143,7 @@ class ToggleViewBase : public tuifw::View {
   std::unique_ptr<tuifw::StyledString> expanded_label_;  // none: the title
   ToggleButton button_;
   tuifw::BoxedView body_;  // none until made
-  BodyMaker make_body_;    // dropped once the body is made
+  std::unique_ptr<BodyMaker> make_body_;  // none once the body is made (or given)
   Vec2 size_;                 // of the last layout
   std::size_t body_rows_ = 0;  // the body's height at the last layout
   bool laid_out_ = false;
