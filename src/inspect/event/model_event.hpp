@@ -37,7 +37,9 @@ inline const auto& py_vocabulary(ToolChoice*) {
 }
 inline std::string_view text(ToolChoice c) { return py::word_of(c); }
 
-// The raw request and response of a model call. The response's values stay Python objects.
+// The raw request and response of a model call. The response's values stay Python objects. The
+// request's maps and lists are shared with the other calls of a sample that reference them
+// (json::JsonValue), as a current log's pooled request messages are.
 struct ModelCall {
   json::JsonMap request;
   py::Map<py::Object> response;
