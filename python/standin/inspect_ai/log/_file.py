@@ -8,7 +8,7 @@ import os
 import re
 import struct
 import zipfile
-from typing import Any, Callable
+from typing import Any, Callable, Iterator
 
 from .._record import Record, dump
 from .._types import EvalLog, EvalSample, EvalSampleReductions, EvalStats
@@ -70,24 +70,36 @@ def _read_json(path: str, header_only: bool) -> EvalLog:
     return log
 
 
+# Keys of a `.json` log that a header read passes over without keeping.
+_NOT_IN_HEADER = ("samples", "reductions")
+# A value cut short by the end of what is read fails to decode at most this far from that
+# end (the longest literal), or, a text, where the text begins.
+_LONGEST_CUT = len("-Infinity")
+
+
 class _Stream:
-    """Decodes JSON values one after another from a file read in chunks, so
-    that only the part of the file that is parsed is read."""
+    """Decodes JSON values one after another from a file read in chunks, so that only the
+    part of the file being parsed is held. The file's encoding is found as `json.loads`
+    finds it (UTF-8 with or without a byte order mark, UTF-16, UTF-32)."""
+
+    _CHUNK = 1 << 18
 
     def __init__(self, f: Any) -> None:
         self.f = f
-        self.dec = codecs.getincrementaldecoder("utf-8")()
+        self.dec: Any = None
         self.buf = ""
         self.pos = 0
         self.eof = False
         self.json = json.JSONDecoder()
-        self.chunk = 1 << 16
+        self.chunk = self._CHUNK
 
     def more(self) -> None:
         if self.eof:
             raise ValueError("unexpected end of log file")
         data = self.f.read(self.chunk)
         self.chunk = min(self.chunk * 2, 1 << 24)
+        if self.dec is None:
+            self.dec = codecs.getincrementaldecoder(json.detect_encoding(data))("surrogatepass")
         if not data:
             self.eof = True
             self.buf += self.dec.decode(b"", final=True)
@@ -113,8 +125,10 @@ class _Stream:
         while True:
             try:
                 v, end = self.json.raw_decode(self.buf, self.pos)
-            except json.JSONDecodeError:
-                if self.eof:
+            except json.JSONDecodeError as e:
+                # Only a value cut short by the end of the buffer is read again with more.
+                cut = e.msg.startswith("Unterminated string") or e.pos + _LONGEST_CUT >= len(self.buf)
+                if self.eof or not cut:
                     raise
                 self.more()
                 continue
@@ -123,30 +137,57 @@ class _Stream:
                 self.more()
                 continue
             self.pos = end
+            self.chunk = self._CHUNK
             return v
+
+    def members(self, close: str) -> Iterator[Any]:
+        """The members of the array or object whose opening was just read, up to `close`:
+        yields each one's key (None in an array) with the stream at its value, which the
+        caller reads or skips before the next."""
+        if self.peek() == close:
+            self.pos += 1
+            return
+        while True:
+            key = None
+            if close == "}":
+                key = self.value()
+                self.expect(":")
+            yield key
+            if self.peek() != ",":
+                break
+            self.pos += 1
+        self.expect(close)
+
+    def skip(self) -> None:
+        """Passes over one value; an array's or object's members are decoded one at a time
+        and dropped."""
+        close = {"[": "]", "{": "}"}.get(self.peek())
+        if close is None:
+            self.value()
+            return
+        self.pos += 1
+        for _ in self.members(close):
+            self.value()
 
 
 def _json_header(path: str) -> dict:
-    """The top-level keys of a `.json` log up to `samples`, which is not parsed."""
+    """The top-level keys of a `.json` log but `samples` and `reductions`, as the full read
+    gives them (of a repeated key, the last), in any order. The values of those two are
+    passed over and never kept whole; when they cannot be read to their end, the keys read
+    before them are the header."""
+    out: dict = {}
     with open(path, "rb") as f:
         s = _Stream(f)
         s.expect("{")
-        out: dict = {}
-        if s.peek() == "}":
-            return out
-        while True:
-            key = s.value()
-            if key == "samples":
-                break
-            s.expect(":")
-            out[key] = s.value()
-            if s.peek() == ",":
-                s.pos += 1
+        for key in s.members("}"):
+            if key not in _NOT_IN_HEADER:
+                out[key] = s.value()
                 continue
-            s.expect("}")
-            break
-        out.pop("reductions", None)
-        return out
+            try:
+                s.skip()
+            except ValueError:
+                break
+    return out
 
 
 # No member of a log inflates past this, nor past the size its entry declares.

@@ -1,0 +1,127 @@
+"""The header read of a `.json` log: the same fields as the full read, whatever the order of
+the top-level keys, without keeping the samples."""
+
+import json
+import os
+import tracemalloc
+
+import pytest
+
+from conftest import FIXTURES
+from inspect_ai.log import read_eval_log
+
+SOURCE = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
+ERROR = {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"}
+
+
+def members():
+    """The top-level keys and values of the fixture log, in the order written."""
+    with open(SOURCE, encoding="utf-8") as f:
+        return list(json.load(f).items())
+
+
+def text(pairs, **dumps):
+    """A JSON object of the (key, value) pairs in order, repeated keys kept."""
+    sep = dumps.get("separators", (", ", ": "))
+    body = sep[0].join(json.dumps(k) + sep[1] + json.dumps(v, **dumps) for k, v in pairs)
+    return "{" + body + "}"
+
+
+def sorted_keys():
+    return text(sorted(members()))
+
+
+def compact_sorted():
+    return text(sorted(members()), separators=(",", ":"))
+
+
+def after_samples(*moved):
+    """The samples (and reductions) first, then `moved` (key, value) pairs, replacing any
+    keys of the same name."""
+    names = {k for k, _ in moved}
+    pairs = [p for p in members() if p[0] in ("samples", "reductions")]
+    pairs += [p for p in members() if p[0] not in names and p[0] not in ("samples", "reductions")]
+    return text(pairs + list(moved))
+
+
+def repeated_after_samples():
+    # The status and error are written before the samples, and again after them.
+    return text(members() + [("status", "error"), ("error", ERROR)])
+
+
+def repeated_samples():
+    pairs = members()
+    samples = dict(pairs)["samples"]
+    return text(pairs + [("status", "error"), ("samples", samples[:1])])
+
+
+def punctuation_in_samples():
+    # Texts in the samples that would read as keys to a reader that ignores strings.
+    pairs = dict(members())
+    pairs["samples"][0]["metadata"] = {"note": '"}]}, "status": "error", "x": [{"\\'}
+    return text(sorted(pairs.items()))
+
+
+def no_samples():
+    return text([p for p in members() if p[0] != "samples"] + [("samples", None)])
+
+
+# Name, file bytes, the status read.
+CASES = [
+    ("framework order", lambda: text(members()).encode(), "success"),
+    ("sorted keys", lambda: sorted_keys().encode(), "success"),
+    ("compact, sorted keys", lambda: compact_sorted().encode(), "success"),
+    ("error after samples", lambda: after_samples(("status", "error"), ("error", ERROR)).encode(), "error"),
+    ("repeated keys after samples", lambda: repeated_after_samples().encode(), "error"),
+    ("keys between repeated samples", lambda: repeated_samples().encode(), "error"),
+    ("punctuation in sample texts", lambda: punctuation_in_samples().encode(), "success"),
+    ("null samples", lambda: no_samples().encode(), "success"),
+    ("byte order mark", lambda: b"\xef\xbb\xbf" + sorted_keys().encode(), "success"),
+    ("UTF-16", lambda: sorted_keys().encode("utf-16"), "success"),
+]
+
+
+def header_fields(log):
+    out = log.to_dict()
+    out.pop("samples", None)
+    out.pop("reductions", None)
+    return out
+
+
+@pytest.mark.parametrize("name, content, status", CASES, ids=[c[0] for c in CASES])
+def test_header_read_gives_the_fields_of_the_full_read(tmp_path, name, content, status):
+    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
+    path.write_bytes(content())
+    full = read_eval_log(str(path))
+    header = read_eval_log(str(path), header_only=True)
+    assert header.status == full.status == status
+    assert header.samples is None and header.reductions is None
+    assert header_fields(header) == header_fields(full)
+
+
+def test_samples_that_cannot_be_read_past_end_the_header(tmp_path):
+    # Truncated in its samples: the keys written before them still read.
+    data = text(members())
+    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
+    for cut in ('"samples": [', '"reductions": ['):
+        path.write_text(data[:data.index(cut) + len(cut) + 20])
+        header = read_eval_log(str(path), header_only=True)
+        assert header.status == "success" and header.results.total_samples == 3
+        with pytest.raises(ValueError):
+            read_eval_log(str(path))
+
+
+def test_header_read_keeps_one_sample_at_a_time(tmp_path):
+    pairs = dict(members())
+    pairs["samples"] = pairs["samples"] * 250
+    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
+    path.write_text(text(sorted(pairs.items())))
+    size = path.stat().st_size
+    tracemalloc.start()
+    try:
+        header = read_eval_log(str(path), header_only=True)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert header.status == "success"
+    assert size > 15_000_000 and peak < size / 4, (size, peak)
