@@ -8,7 +8,7 @@ import tracemalloc
 import pytest
 
 from conftest import FIXTURES
-from inspect_ai.log import read_eval_log
+from inspect_ai.log import _file, read_eval_log
 
 SOURCE = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
 ERROR = {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"}
@@ -125,3 +125,21 @@ def test_header_read_keeps_one_sample_at_a_time(tmp_path):
         tracemalloc.stop()
     assert header.status == "success"
     assert size > 15_000_000 and peak < size / 4, (size, peak)
+
+
+# Header reads are tried with the file read in chunks of each size up to this, so that
+# chunk boundaries fall at each place in a small log.
+CHUNKS = 9
+
+
+def chunk_sizes(monkeypatch):
+    for size in range(1, CHUNKS + 1):
+        monkeypatch.setattr(_file, "_CHUNK", size)
+        yield size
+
+
+def test_header_numbers_cut_by_a_chunk_read_whole(tmp_path, monkeypatch):
+    path = tmp_path / "log.json"
+    path.write_text('{"a": 0.5, "b": -1e-300, "c": 1E+2, "d": 10, "e": -0.25e1}')
+    for size in chunk_sizes(monkeypatch):
+        assert _file._json_header(str(path)) == {"a": 0.5, "b": -1e-300, "c": 100.0, "d": 10, "e": -2.5}, size

@@ -75,14 +75,14 @@ _NOT_IN_HEADER = ("samples", "reductions")
 # A value cut short by the end of what is read fails to decode at most this far from that
 # end (the longest literal), or, a text, where the text begins.
 _LONGEST_CUT = len("-Infinity")
+# Bytes read at a time from a `.json` log by a header read, at first.
+_CHUNK = 1 << 18
 
 
 class _Stream:
     """Decodes JSON values one after another from a file read in chunks, so that only the
     part of the file being parsed is held. The file's encoding is found as `json.loads`
     finds it (UTF-8 with or without a byte order mark, UTF-16, UTF-32)."""
-
-    _CHUNK = 1 << 18
 
     def __init__(self, f: Any) -> None:
         self.f = f
@@ -91,7 +91,7 @@ class _Stream:
         self.pos = 0
         self.eof = False
         self.json = json.JSONDecoder()
-        self.chunk = self._CHUNK
+        self.chunk = _CHUNK
 
     def more(self) -> None:
         if self.eof:
@@ -132,12 +132,12 @@ class _Stream:
                     raise
                 self.more()
                 continue
-            # a number cut at the end of the buffer decodes too early
-            if end >= len(self.buf) and not self.eof:
+            # a number cut near the end of the buffer ("1.", "1e-") decodes too early
+            if end + _LONGEST_CUT >= len(self.buf) and not self.eof:
                 self.more()
                 continue
             self.pos = end
-            self.chunk = self._CHUNK
+            self.chunk = _CHUNK
             return v
 
     def members(self, close: str) -> Iterator[Any]:
