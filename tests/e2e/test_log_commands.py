@@ -232,6 +232,35 @@ def test_info_of_a_log_with_an_error(tmp_path):
     assert dict(rows)["Error"] == "boom" and dict(rows)["Samples"] == ""
 
 
+def json_log(pairs):
+    """The text of a .json log holding the (key, value) pairs in order, repeated keys kept."""
+    return "{" + ", ".join(json.dumps(k) + ": " + json.dumps(v) for k, v in pairs) + "}"
+
+
+def test_json_log_headers_whatever_the_order_of_their_keys(tmp_path):
+    d = tmp_path / "logs"
+    d.mkdir()
+    with open(FIXTURES / COPIED[0]) as f:
+        pairs = list(json.load(f).items())  # a success, its samples and reductions last
+    error = [("status", "error"), ("error", {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})]
+    logs = {  # log ID: file bytes, then the status and error shown
+        "Sorted": (json_log(sorted(pairs)).encode(), "success", None),
+        "After": (json_log([p for p in pairs if p[0] != "status"] + error).encode(), "error", "boom"),
+        "Twice": (json_log(pairs + error).encode(), "error", "boom"),  # the last status wins
+        "BOM": (b"\xef\xbb\xbf" + json_log(pairs).encode(), "success", None),
+    }
+    for day, (log_id, (data, _, _)) in enumerate(logs.items(), 1):
+        (d / f"2025-01-0{day}T00-00-00+00-00_guide_{log_id}.json").write_bytes(data)
+    status, out = tty_output(["list"], tmp_path)
+    assert status == 0, out
+    assert sorted((row[1], row[4]) for row in table_rows(out)) == sorted((i, s) for i, (_, s, _) in logs.items())
+    for log_id, (_, shown, message) in logs.items():
+        r = run_vesk(["log", "info", log_id], tmp_path)
+        assert r.returncode == 0, r.stderr
+        rows = dict(info_rows(r.stdout))
+        assert (rows["Status"], rows.get("Error")) == (shown, message), log_id
+
+
 def test_info_errors(logs):
     r = run_vesk(["log", "info", "5EAm"], logs.parent)
     assert r.returncode == 1

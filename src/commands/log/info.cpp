@@ -59,7 +59,7 @@ error::Status main(Args args) {
   rows.push_back({"Samples", ids ? std::to_string(ids->size()) : std::string()});
   rows.push_back({"Model", header.eval.model});
   if (args.verbose) {
-    auto path = common::local_file(listed.name);
+    auto path = common::local_path(listed.name);
     if (!path) return Error::general("local files only");
     rows.push_back({"File", util::lossy_text(util::relpath(*path).string())});
     rows.push_back({"Eval Id", header.eval.eval_id});

@@ -8,7 +8,9 @@ import os
 import re
 import struct
 import zipfile
-from typing import Any, Callable
+from array import array
+from itertools import accumulate
+from typing import Any, Callable, Iterator
 
 from .._record import Record, dump
 from .._types import EvalLog, EvalSample, EvalSampleReductions, EvalStats
@@ -70,24 +72,40 @@ def _read_json(path: str, header_only: bool) -> EvalLog:
     return log
 
 
+# Keys of a `.json` log that a header read passes over without keeping.
+_NOT_IN_HEADER = ("samples", "reductions")
+# A value cut short by the end of what is read fails to decode at most this far from that
+# end (the longest literal), or, a text, where the text begins.
+_LONGEST_CUT = len("-Infinity")
+# Bytes read at a time from a `.json` log by a header read, at first.
+_CHUNK = 1 << 15
+# Bytes read at most at a time while passing over a value, the reads doubling from _CHUNK.
+_LARGEST_CHUNK = 1 << 18
+
+
 class _Stream:
-    """Decodes JSON values one after another from a file read in chunks, so
-    that only the part of the file that is parsed is read."""
+    """Decodes JSON values one after another from a file read in chunks, so that only the
+    part of the file being parsed is held. The file's encoding is found as `json.loads`
+    finds it (UTF-8 with or without a byte order mark, UTF-16, UTF-32)."""
 
     def __init__(self, f: Any) -> None:
         self.f = f
-        self.dec = codecs.getincrementaldecoder("utf-8")()
+        self.encoding = ""
+        self.dec: Any = None
         self.buf = ""
         self.pos = 0
         self.eof = False
         self.json = json.JSONDecoder()
-        self.chunk = 1 << 16
+        self.chunk = _CHUNK
 
     def more(self) -> None:
         if self.eof:
             raise ValueError("unexpected end of log file")
         data = self.f.read(self.chunk)
         self.chunk = min(self.chunk * 2, 1 << 24)
+        if self.dec is None:
+            self.encoding = json.detect_encoding(data)
+            self.dec = codecs.getincrementaldecoder(self.encoding)("surrogatepass")
         if not data:
             self.eof = True
             self.buf += self.dec.decode(b"", final=True)
@@ -113,40 +131,215 @@ class _Stream:
         while True:
             try:
                 v, end = self.json.raw_decode(self.buf, self.pos)
-            except json.JSONDecodeError:
-                if self.eof:
+            except json.JSONDecodeError as e:
+                # Only a value cut short by the end of the buffer is read again with more.
+                cut = e.msg.startswith("Unterminated string") or e.pos + _LONGEST_CUT >= len(self.buf)
+                if self.eof or not cut:
                     raise
                 self.more()
                 continue
-            # a number cut at the end of the buffer decodes too early
-            if end >= len(self.buf) and not self.eof:
+            # a number cut near the end of the buffer ("1.", "1e-") decodes too early
+            if end + _LONGEST_CUT >= len(self.buf) and not self.eof:
                 self.more()
                 continue
             self.pos = end
+            self.chunk = _CHUNK
             return v
+
+    def members(self, close: str) -> Iterator[Any]:
+        """The members of the array or object whose opening was just read, up to `close`:
+        yields each one's key (None in an array) with the stream at its value, which the
+        caller reads or skips before the next."""
+        if self.peek() == close:
+            self.pos += 1
+            return
+        while True:
+            key = None
+            if close == "}":
+                key = self.value()
+                self.expect(":")
+            yield key
+            if self.peek() != ",":
+                break
+            self.pos += 1
+        self.expect(close)
+
+    def skip(self) -> None:
+        """Passes over one value. An array or object in UTF-8 is scanned as bytes for where
+        it ends; in UTF-16 or UTF-32 its members are decoded one at a time and dropped."""
+        close = {"[": "]", "{": "}"}.get(self.peek())
+        if close is None:
+            self.value()
+        elif self.encoding.startswith("utf-8"):
+            self.scan(close)
+        else:
+            self.pos += 1
+            for _ in self.members(close):
+                self.value()
+
+    def scan(self, close: str) -> None:
+        """Passes over the array or object whose opening bracket starts the buffer: the file
+        is read from after that bracket in chunks of bytes, none decoded, and once the value
+        ends, decoding goes on from there."""
+        start = (self.f.tell() - len(self.dec.getstate()[0])
+                 - len(self.buf[self.pos + 1:].encode("utf-8", "surrogatepass")))
+        self.f.seek(start)
+        value = _ValueEnd(close)
+        chunk = bytearray(_CHUNK)
+        while True:
+            n = self.f.readinto(chunk)
+            if not n:
+                raise ValueError("unexpected end of log file")
+            data = chunk if n == len(chunk) else chunk[:n]
+            end = value.feed(data)
+            if end >= 0:
+                break
+            start += n
+            if len(chunk) < _LARGEST_CHUNK:
+                chunk = bytearray(min(2 * len(chunk), _LARGEST_CHUNK))
+        if data[end - 1] != ord(close) or value.square:
+            raise ValueError("malformed log file: unbalanced brackets")
+        self.f.seek(start + end)
+        self.buf, self.pos, self.eof = "", 0, False
+        self.dec = codecs.getincrementaldecoder("utf-8")("surrogatepass")
+
+
+# All bytes but the quotes and brackets, which alone tell where a JSON value ends.
+_NOT_STRUCTURE = bytes(c for c in range(256) if c not in b'"[]{}')
+# Braces as brackets, where only the depth matters.
+_ONE_KIND = bytes.maketrans(b"{}", b"[]")
+# Each bracket as the change of depth it makes, read as a signed byte.
+_DEPTH_STEP = bytes.maketrans(b"[]{}", b"\x01\xff\x01\xff")
+# Brackets closed right after they open are dropped this many times over at most (once for
+# each level of nesting) before the depth is summed over the rest.
+_PAIR_PASSES = 8
+# The bytes at the end of a chunk first looked at for where a value ends in it.
+_SPAN = 1 << 10
+_BACKSLASH, _BLANK = b'\\ '
+
+
+def _run(data: bytearray, last: int) -> int:
+    """The length of the run of backslashes that ends at `last`."""
+    start = last
+    while start and data[start - 1] == _BACKSLASH:
+        start -= 1
+    return last + 1 - start
+
+
+class _ValueEnd:
+    """Finds where a JSON array or object in UTF-8 ends, from its bytes after the opening
+    bracket fed a chunk at a time. Every byte is handled by C-speed byte operations only:
+    escaped quotes are blanked, the quotes and brackets kept, the brackets between quotes
+    dropped, and the depth summed over the rest. Only the brackets are checked: a value
+    nested right that breaks JSON in other ways is passed over."""
+
+    def __init__(self, close: str) -> None:
+        self.escaping = False  # whether the bytes fed so far end in an escaping backslash
+        self.text = False      # whether they end inside a string
+        self.depth = 1
+        self.square = int(close == "]")  # '[' less ']'
+
+    def feed(self, data: bytearray) -> int:
+        """The offset in `data` just past the value's end, or -1 when it goes on past it."""
+        return self._end(self._blank_escaped_quotes(data))
+
+    def _blank_escaped_quotes(self, data: bytearray) -> bytearray:
+        """`data` with each quote that a backslash escapes blanked."""
+        if self.escaping:
+            data[0] = _BLANK
+        self.escaping = data.endswith(b"\\") and _run(data, len(data) - 1) % 2 == 1
+        # One by one while they are few (one in 256 bytes), else with every escape by replacing.
+        few = 1 + (len(data) >> 8)
+        find, backslash = data.find, _BACKSLASH
+        i = find(b'\\"')
+        while i >= 0:
+            few -= 1
+            if few < 0:
+                return data.replace(b"\\\\", b"  ").replace(b'\\"', b"  ")
+            if i and data[i - 1] != backslash or _run(data, i) % 2:
+                data[i + 1] = _BLANK
+            i = find(b'\\"', i + 2)
+        return data
+
+    def _end(self, data: bytearray) -> int:
+        """As `feed`, once escaped quotes are blanked."""
+        text, depth = self.text, self.depth
+        brackets = self._brackets(data)
+        steps = array("b", brackets.translate(_DEPTH_STEP))
+        if depth + min(accumulate(self._unpaired(brackets), initial=0)) > 0:
+            self.depth += sum(steps)
+            self.square += brackets.count(b"[") - brackets.count(b"]")
+            return -1
+        # The value ends at the n-th bracket outside strings, where the depth falls to zero.
+        n = list(accumulate(steps, initial=depth)).index(0)
+        self.square += brackets.count(b"[", 0, n) - brackets.count(b"]", 0, n)
+        # What follows the value is mostly short: the bracket is looked for at the end of
+        # data, in ever longer spans (each starting inside a string or not as the number of
+        # quotes after it tells), then found by halving the span.
+        behind, last_text = len(brackets) - n, self.text
+        span = _SPAN
+        while True:
+            start = max(0, len(data) - span)
+            text = last_text ^ (data.count(b'"', start) % 2 == 1)
+            self.text = text
+            found = len(self._brackets(data[start:]))
+            if found > behind or not start:
+                break
+            span *= 4
+        n, self.text = found - behind, text
+        stop = len(data)
+        while stop - start > 1:
+            middle = (start + stop) // 2
+            text = self.text
+            found = len(self._brackets(data[start:middle]))
+            if found >= n:
+                stop, self.text = middle, text
+            else:
+                start, n = middle, n - found
+        return stop
+
+    @staticmethod
+    def _unpaired(brackets: bytes) -> array:
+        """The changes of depth the brackets make, less pairs of them side by side (which
+        change neither the depth nor its lowest point)."""
+        nested = brackets.translate(_ONE_KIND)
+        for _ in range(_PAIR_PASSES):
+            inner = nested.replace(b"[]", b"")
+            if len(inner) == len(nested):
+                break
+            nested = inner
+        return array("b", nested.translate(_DEPTH_STEP))
+
+    def _brackets(self, data: bytearray) -> bytes:
+        """The brackets of `data` outside strings."""
+        marks = data.translate(None, _NOT_STRUCTURE)
+        # Two quotes side by side enclose nothing, in a string or out of one.
+        marks = marks.replace(b'""""', b"").replace(b'""', b"")
+        parts = marks.split(b'"')
+        outside = b"".join(parts[self.text::2])
+        if len(parts) % 2 == 0:
+            self.text = not self.text
+        return outside
 
 
 def _json_header(path: str) -> dict:
-    """The top-level keys of a `.json` log up to `samples`, which is not parsed."""
+    """The top-level keys of a `.json` log but `samples` and `reductions`, as the full read
+    gives them (of a repeated key, the last), in any order. The values of those two are
+    passed over and never kept whole; when they cannot be read to their end, the keys read
+    before them are the header."""
+    out: dict = {}
     with open(path, "rb") as f:
         s = _Stream(f)
         s.expect("{")
-        out: dict = {}
-        if s.peek() == "}":
-            return out
-        while True:
-            key = s.value()
-            if key == "samples":
-                break
-            s.expect(":")
-            out[key] = s.value()
-            if s.peek() == ",":
-                s.pos += 1
+        for key in s.members("}"):
+            if key not in _NOT_IN_HEADER:
+                out[key] = s.value()
                 continue
-            s.expect("}")
-            break
-        out.pop("reductions", None)
-        return out
+            try:
+                s.skip()
+            except ValueError:
+                break
+    return out
 
 
 # No member of a log inflates past this, nor past the size its entry declares.

@@ -1,14 +1,9 @@
 #include "commands/log/common/files.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-
-#include <fmt/format.h>
-#include <utf8proc.h>
 
 #include "commands/log/common/spec.hpp"
 #include "debug/debug.hpp"
@@ -19,52 +14,39 @@ namespace {
 
 constexpr std::string_view kScheme = "file://";
 constexpr std::string_view kDeletedSuffix = ".deleted";
+constexpr debug::Quoting kQuoting{.invalid_as_hex = true, .escape_single_quote = true};
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// `path` without the slashes that end it ("/" stays).
+std::string_view trim_slashes(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return path;
 }
 
 // The last component of a path (trailing slashes ignored); empty for none, "." or "..".
 std::string_view file_name(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  path = trim_slashes(path);
   auto slash = path.rfind('/');
   auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name == "." || name == "..") return {};
   return name;
 }
 
-}  // namespace
-
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+// The path of the file that an operation on the log `name` changes. Fails with "log file
+// type not supported" for a name that is not "file://", and with "log file path holds a NUL
+// byte: \"...\"" for one that the system calls would cut short at the NUL.
+Result<std::string> operated_path(std::string_view name) {
+  auto path = local_path(name);
+  if (!path) return Error::general("log file type not supported");
+  if (path->find('\0') != std::string::npos)
+    return Error::general("log file path holds a NUL byte: " + debug::quote(*path, kQuoting));
+  return *std::move(path);
 }
+
+}  // namespace
 
 std::optional<std::string> local_path(std::string_view name) {
   if (!name.starts_with(kScheme)) return std::nullopt;
-  return percent_decode(name.substr(kScheme.size()));
-}
-
-std::optional<std::string> local_file(std::string_view name) {
-  auto path = local_path(name);
-  if (!path) return path;
-  std::string raw(name.substr(kScheme.size()));
-  struct stat st {};
-  if (*path != raw && ::lstat(path->c_str(), &st) != 0 && errno == ENOENT && ::lstat(raw.c_str(), &st) == 0)
-    return raw;
-  return path;
+  return std::string(name.substr(kScheme.size()));
 }
 
 bool is_soft_deleted(std::string_view path) {
@@ -74,7 +56,7 @@ bool is_soft_deleted(std::string_view path) {
 }
 
 std::string quoted_file_name(std::string_view path) {
-  return debug::quote(file_name(path), {.invalid_as_hex = true, .escape_single_quote = true});
+  return debug::quote(file_name(path), kQuoting);
 }
 
 Result<bool> rename_no_replace(const std::string& from, const std::string& to) {
@@ -98,30 +80,29 @@ Result<bool> rename_no_replace(const std::string& from, const std::string& to) {
 }
 
 Result<bool> SelectedLog::delete_(bool permanent) const {
-  auto path = local_file(name);
-  if (!path) return Error::general("log file type not supported");
+  auto path = VESK_TRY(operated_path(name));
   if (permanent) {
-    if (::unlink(path->c_str()) != 0) return Error::from_errno(errno);
+    if (::unlink(path.c_str()) != 0) return Error::from_errno(errno);
     return true;
   }
-  std::string target = *path + std::string(kDeletedSuffix);
-  auto taken = [&] { return Error::general("Deleted file already exists for " + quoted_file_name(*path)); };
-  if (is_soft_deleted(*path)) {
+  std::string target = std::string(trim_slashes(path)) + std::string(kDeletedSuffix);
+  auto taken = [&] { return Error::general("Deleted file already exists for " + quoted_file_name(path)); };
+  if (is_soft_deleted(path)) {
     // Already soft-deleted: left alone, unless a further ".deleted" file is in the way.
     if (::access(target.c_str(), F_OK) == 0 || errno != ENOENT) return taken();
     return false;
   }
-  if (!VESK_TRY(rename_no_replace(*path, target))) return taken();
+  if (!VESK_TRY(rename_no_replace(path, target))) return taken();
   return true;
 }
 
 Result<bool> SelectedLog::restore() const {
-  auto path = local_file(name);
-  if (!path) return Error::general("log file type not supported");
-  if (!is_soft_deleted(*path)) return false;
-  std::string target = path->substr(0, path->size() - kDeletedSuffix.size());
-  if (!VESK_TRY(rename_no_replace(*path, target)))
-    return Error::general("Restored file already exists for " + quoted_file_name(*path));
+  auto path = VESK_TRY(operated_path(name));
+  if (!is_soft_deleted(path)) return false;
+  auto stem = trim_slashes(path);
+  std::string target(stem.substr(0, stem.size() - kDeletedSuffix.size()));
+  if (!VESK_TRY(rename_no_replace(path, target)))
+    return Error::general("Restored file already exists for " + quoted_file_name(path));
   return true;
 }
 

@@ -10,18 +10,12 @@
 
 namespace vesk::commands::log::common {
 
-// The local path of a log name: the rest of a "file://" name, percent-decoded; none for any
-// other scheme (compared case-sensitively).
+// The local path of a log name: the rest of a "file://" name, taken as written (no
+// percent-decoding, no host part); none for any other scheme (compared case-sensitively).
 std::optional<std::string> local_path(std::string_view name);
 
-// The path of a log's file: local_path, except that a name whose decoded path does not exist
-// while the name as written does is taken as written (a file name holding a literal "%41").
-std::optional<std::string> local_file(std::string_view name);
-
-// "%20" and the like decoded to their bytes; a "%" not followed by two hex digits stays.
-std::string percent_decode(std::string_view text);
-
-// Whether the path's extension is exactly "deleted".
+// Whether the path's extension is exactly "deleted" (slashes that end the path ignored, as
+// for its file name).
 bool is_soft_deleted(std::string_view path);
 
 // The last component of `path` between double quotes, with quotes and backslashes escaped,

@@ -116,17 +116,50 @@ TEST_F(LogFiles, PermanentDeleteAndMissingFiles) {
   EXPECT_TRUE(gone.error().is_io_kind(error::IoKind::NotFound));
 }
 
-TEST_F(LogFiles, PercentEncodedNamesAreDecoded) {
-  auto p = write("with blank/a_b.eval", "x");
-  SelectedLog log{"file://" + (dir_ / "with%20blank").string() + "/a_b.eval", "t", "b", {}, 1};
-  auto d = log.delete_(false);
-  ASSERT_TRUE(d.ok()) << d.error().display();
-  EXPECT_TRUE(fs::exists(p.string() + ".deleted"));
+TEST_F(LogFiles, NamesAreTakenAsWritten) {
+  // Beside each log lies the file that its name, percent-decoded, would name.
+  auto blank = write("with blank/a_b.eval", "blank");
+  auto a = write("x_t_A.eval", "A");
+  fs::create_directories(dir_ / "with%20blank");
+  for (const auto& p : {write("with%20blank/a_b.eval", "encoded"), write("x_t_%41.eval", "literal")}) {
+    auto d = log_at(p).delete_(false);
+    ASSERT_TRUE(d.ok()) << d.error().display();
+    EXPECT_TRUE(fs::exists(p.string() + ".deleted")) << p;
+    auto r = log_at(p.string() + ".deleted").restore();
+    ASSERT_TRUE(r.ok()) << r.error().display();
+    EXPECT_TRUE(fs::exists(p)) << p;
+    ASSERT_TRUE(log_at(p).delete_(true).ok());
+    EXPECT_FALSE(fs::exists(p)) << p;
+  }
+  EXPECT_EQ(read(blank), "blank");
+  EXPECT_EQ(read(a), "A");
+  EXPECT_FALSE(fs::exists(blank.string() + ".deleted"));
+  EXPECT_FALSE(fs::exists(a.string() + ".deleted"));
+}
 
-  // A name that only looks encoded is taken as written when that is the file that exists.
-  auto literal = write("a%41b_c.eval", "x");
-  ASSERT_TRUE(log_at(literal).delete_(false).ok());
-  EXPECT_TRUE(fs::exists(literal.string() + ".deleted"));
+TEST_F(LogFiles, NulBytesAreRefused) {
+  // Cut short at the NUL, each name would be that of a file that exists.
+  auto live = write("a_b.eval", "live");
+  auto deleted = write("a_b.eval.deleted", "deleted");
+  for (const auto& p : {live, deleted}) {
+    SelectedLog log{"file://" + p.string() + std::string("\0.x", 3), "t", "b", {}, 1};
+    for (auto r : {log.delete_(false), log.delete_(true), log.restore()}) {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(message(r.error()), "log file path holds a NUL byte: \"" + p.string() + "\\0.x\"");
+    }
+  }
+  EXPECT_EQ(read(live), "live");
+  EXPECT_EQ(read(deleted), "deleted");
+}
+
+TEST_F(LogFiles, TrailingSlashesAreIgnoredInNewNames) {
+  fs::create_directories(dir_ / "d.deleted");
+  auto r = log_at(dir_ / "d.deleted/").restore();
+  ASSERT_TRUE(r.ok()) << r.error().display();
+  EXPECT_TRUE(fs::is_directory(dir_ / "d"));
+  auto d = log_at(dir_ / "d/").delete_(false);
+  ASSERT_TRUE(d.ok()) << d.error().display();
+  EXPECT_TRUE(fs::is_directory(dir_ / "d.deleted"));
 }
 
 TEST(LogFileNames, OtherSchemesAreRefused) {
@@ -140,8 +173,8 @@ TEST(LogFileNames, OtherSchemesAreRefused) {
 }
 
 TEST(LogFileNames, Helpers) {
-  EXPECT_EQ(percent_decode("/a%20b/c%2fd%zz%4"), "/a b/c/d%zz%4");
   EXPECT_EQ(local_path("file:///data/logs/a.eval"), "/data/logs/a.eval");
+  EXPECT_EQ(local_path("file:///d/a%20b_%41.eval"), "/d/a%20b_%41.eval");
   EXPECT_EQ(local_path("http://x"), std::nullopt);
 
   EXPECT_TRUE(is_soft_deleted("/d/a.eval.deleted"));
