@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <string>
 
 #include "tui/views/page_layout.hpp"
@@ -157,9 +158,13 @@ template <class V = tuifw::View>
 class ToggleView : public ToggleViewBase {
  public:
   ToggleView(tuifw::StyledString title, std::unique_ptr<V> body) : ToggleViewBase(std::move(title), std::move(body)) {}
-  // The body made by `make_body` when first needed.
-  ToggleView(tuifw::StyledString title, std::function<std::unique_ptr<V>()> make_body)
-      : ToggleViewBase(std::move(title), BodyMaker([make = std::move(make_body)]() -> tuifw::BoxedView { return make(); })) {}
+  // The body made by `make_body` (returning a std::unique_ptr<V>) when first needed.
+  template <class Make>
+    requires std::is_invocable_r_v<std::unique_ptr<V>, Make&>
+  ToggleView(tuifw::StyledString title, Make make_body)
+      : ToggleViewBase(std::move(title), BodyMaker([make = std::move(make_body)]() mutable -> tuifw::BoxedView {
+          return make();
+        })) {}
 
   ToggleView& expanded(bool e) {
     set_expanded(e);

@@ -38,13 +38,13 @@ std::string preview(const std::vector<inspect::model::Content>& parts) {
 
 using inspect::log::EvalSample;
 
-// The section titled `title`, its body made by `make` from the sample when first opened and
-// padded (3, 1, 0, 1).
+// The section titled `title`, its body made by `make` from the sample (kept alive by `keep`)
+// when first opened and padded (3, 1, 0, 1).
 template <class Make>
 std::unique_ptr<section::Toggle> sample_section(std::string title, const EvalSample& sample, const util::Keep& keep,
                                                 Make make) {
   return section::section(std::move(title), {3, 1, 0, 1},
-                          [s = &sample, keep, make]() -> tuifw::BoxedView { return make(*s, keep); });
+                          [s = &sample, keep, make]() -> tuifw::BoxedView { return make(*s); });
 }
 
 // One entry per message, each making its view when first opened.
@@ -107,25 +107,22 @@ std::unique_ptr<PageLayout> eval_sample_view(const EvalSample& sample, util::Kee
       attr_option("epoch", sample.epoch),
       attr_option("setup", sample.setup),
   }));
-  page->add_child(tuifw::PaddedView::lrtb(0, 0, 1, 0, sample_section("Metadata", sample, keep, [](const EvalSample& s, const util::Keep&) {
-                                            return std::make_unique<tuifw::TextView>(common::attrs_option(s.metadata));
-                                          })));
-  page->add_child(sample_section("Input", sample, keep, [](const EvalSample& s, const util::Keep&) {
-    return input::input_view(s.input, s.attachments);
-  }));
-  page->add_child(sample_section("Target", sample, keep,
-                                 [](const EvalSample& s, const util::Keep&) { return target::target_view(s.target); }));
-  page->add_child(sample_section("Files", sample, keep, [](const EvalSample& s, const util::Keep&) {
+  auto metadata = sample_section("Metadata", sample, keep, [](const EvalSample& s) {
+    return std::make_unique<tuifw::TextView>(common::attrs_option(s.metadata));
+  });
+  page->add_child(tuifw::PaddedView::lrtb(0, 0, 1, 0, std::move(metadata)));
+  page->add_child(sample_section("Input", sample, keep,
+                                 [](const EvalSample& s) { return input::input_view(s.input, s.attachments); }));
+  page->add_child(sample_section("Target", sample, keep, [](const EvalSample& s) { return target::target_view(s.target); }));
+  page->add_child(sample_section("Files", sample, keep, [](const EvalSample& s) {
     return util::view_or_none(files_text(s.files), [](const std::string& t) { return util::text_block(t); });
   }));
-  page->add_child(sample_section("Messages", sample, keep, messages_view));
-  page->add_child(sample_section("Output", sample, keep, [](const EvalSample& s, const util::Keep&) {
-    return output::output_view(s.output, s.attachments);
-  }));
-  page->add_child(
-      sample_section("Scores", sample, keep, [](const EvalSample& s, const util::Keep&) { return scores_view(s); }));
-  page->add_child(sample_section("Events", sample, keep, [](const EvalSample& s, const util::Keep& k) {
-    return events_view(inspect::event::NodeIter{std::span<const inspect::event::Event>(s.events)}, s.attachments, k);
+  page->add_child(sample_section("Messages", sample, keep, [keep](const EvalSample& s) { return messages_view(s, keep); }));
+  page->add_child(sample_section("Output", sample, keep,
+                                 [](const EvalSample& s) { return output::output_view(s.output, s.attachments); }));
+  page->add_child(sample_section("Scores", sample, keep, [](const EvalSample& s) { return scores_view(s); }));
+  page->add_child(sample_section("Events", sample, keep, [keep](const EvalSample& s) {
+    return events_view(inspect::event::NodeIter{std::span<const inspect::event::Event>(s.events)}, s.attachments, keep);
   }));
   return page;
 }
