@@ -20,23 +20,25 @@ import json, os, sys, tempfile
 sys.path[:0] = [os.path.join(SOURCE, "python"), os.path.join(SOURCE, "python", "standin")]
 from inspect_ai.log import _file
 
-_fd, _path = tempfile.mkstemp(suffix=".json")
-os.close(_fd)
-
 def check(data):
     chunk, data = (1 + data[0] % 64, data[1:]) if data else (1, data)
     _file._CHUNK = chunk
     _file._SPAN = chunk
-    with open(_path, "wb") as f:
+    directory = tempfile.mkdtemp(prefix="vesk-fuzz-")
+    path = os.path.join(directory, "log.json")
+    with open(path, "wb") as f:
         f.write(data)
     try:
         whole = json.loads(data)
     except (ValueError, RecursionError):
         whole = None
     try:
-        header = _file._json_header(_path)
+        header = _file._json_header(path)
     except (ValueError, RecursionError):
         header = None
+    finally:
+        os.remove(path)
+        os.rmdir(directory)
     if isinstance(whole, dict):
         want = {k: v for k, v in whole.items() if k not in ("samples", "reductions")}
         if header is None or json.dumps(header) != json.dumps(want):
