@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The event transcript of a generated sample of 5,000 events (500 spans, each holding three
 // model calls, three tool calls and two state changes): building the whole tree, and one frame

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Opening the large log of bench/large_log.py on the log screen: reading it whole, building both
 // pages for its first sample and drawing the first frame; then moving to the next sample (both

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Reading a large evaluation log (bench/large_log.py: 3000 samples with full transcripts), first
 // from the framework's objects already in memory, then whole through the companion package (file

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // One frame of the logs table with 1,000 logs: what moving the selection costs once the
 // logs are loaded (the cells are formatted again, the logs are not read again).

@@ -8,15 +8,30 @@ void CallbackQueue::push(Callback cb) {
   std::function<void()> waker;
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(cb));
+    (runner_ == std::this_thread::get_id() ? nested_ : queue_).push_back(std::move(cb));
     waker = waker_;
   }
   if (waker) waker();
 }
 
-std::deque<Callback> CallbackQueue::take_all() {
+std::deque<Callback> CallbackQueue::begin_pass() {
   std::lock_guard lock(mutex_);
+  runner_ = std::this_thread::get_id();
   return std::exchange(queue_, {});
+}
+
+std::deque<Callback> CallbackQueue::take_nested() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(nested_, {});
+}
+
+void CallbackQueue::end_pass(std::deque<Callback> not_run) {
+  std::lock_guard lock(mutex_);
+  runner_ = {};
+  not_run.insert(not_run.end(), std::make_move_iterator(nested_.begin()), std::make_move_iterator(nested_.end()));
+  nested_.clear();
+  not_run.insert(not_run.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+  queue_ = std::move(not_run);
 }
 
 void CallbackQueue::set_waker(std::function<void()> waker) {
@@ -63,12 +78,18 @@ bool Root::focus_name(std::string_view name) {
 }
 
 void Root::process_callbacks() {
-  // Callbacks queued by callbacks run in the same round, up to a bound.
-  for (int round = 0; round < 16; ++round) {
-    auto cbs = queue_->take_all();
-    if (cbs.empty()) return;
-    for (auto& cb : cbs)
+  // Callbacks queued by callbacks run in the same pass, up to a bound of rounds. One that
+  // another thread sends meanwhile waits for the next pass, so that a frame is drawn between
+  // a callback and the answer of the thread it started.
+  struct Pass {
+    CallbackQueue& queue;
+    std::deque<Callback> cbs = queue.begin_pass();
+    ~Pass() { queue.end_pass(std::move(cbs)); }
+  } pass{*queue_};
+  for (int round = 0; round < 16 && !pass.cbs.empty(); ++round) {
+    for (auto& cb : std::exchange(pass.cbs, {}))
       if (cb) cb(*this);
+    pass.cbs = queue_->take_nested();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "tuifw/event.hpp"
@@ -21,13 +22,21 @@ namespace vesk::tuifw {
 class CallbackQueue {
  public:
   void push(Callback cb);
-  std::deque<Callback> take_all();
+  // A pass over the queue by the thread that runs the callbacks: `begin_pass` takes what is
+  // queued; until `end_pass`, what that thread pushes is held apart for `take_nested`, while
+  // what other threads push waits for the next pass. `end_pass` puts back callbacks that were
+  // taken but not run, ahead of the others.
+  std::deque<Callback> begin_pass();
+  std::deque<Callback> take_nested();
+  void end_pass(std::deque<Callback> not_run);
   // Called after every push (the event loop's wake-up); set before the loop starts.
   void set_waker(std::function<void()> waker);
 
  private:
   std::mutex mutex_;
   std::deque<Callback> queue_;
+  std::deque<Callback> nested_;
+  std::thread::id runner_;  // the thread in a pass; none outside one
   std::function<void()> waker_;
 };
 
@@ -93,7 +102,8 @@ class Root {
 
   // ---- driving (back ends) -----------------------------------------------
   std::shared_ptr<CallbackQueue> queue() const { return queue_; }
-  // Runs every callback queued so far (and those they queue), bounded to avoid a livelock.
+  // Runs every callback queued so far and those they queue, bounded to avoid a livelock;
+  // callbacks that other threads send meanwhile run in the next call.
   void process_callbacks();
   // Dispatches one event to the top layer and runs its callback.
   void on_event(const Event& event);

@@ -1,11 +1,13 @@
 // Helpers shared by the unit tests: environment variables set for a scope, a fresh temporary
-// directory as the current directory, and plain lines of rendered text.
+// directory as the current directory, a fresh process, and plain lines of rendered text.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +77,34 @@ class InTempDir : public ::testing::Test {
   std::string prefix_;
   TempCwd cwd_;
 };
+
+// Runs `body`, then `after`, and ends the process: with status 1 when a check failed, each
+// failure written to standard error (a process made for a death test reports nothing itself).
+[[noreturn]] inline void run_and_exit(const std::function<void()>& body, const std::function<void()>& after) {
+  body();
+  if (after) after();
+  const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  for (int i = 0; i < result->total_part_count(); ++i) {
+    const auto& part = result->GetTestPartResult(i);
+    if (part.failed())
+      std::fprintf(stderr, "%s:%d: %s\n", part.file_name() ? part.file_name() : "", part.line_number(), part.message());
+  }
+  std::fflush(stderr);
+  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// Runs `body` in a new process of this test binary, started afresh rather than forked, so that it
+// begins with no process-wide state set whatever the tests before it did: the logger, whose sink
+// is installed once for the life of the program, is not installed there yet. The test fails when
+// a check of `body` fails there (shown with the process's standard error) or the process dies.
+// The new process runs the test's fixture set-up but ends before its tear-down: `after` runs
+// there once `body` has returned, whatever its checks found.
+inline void in_fresh_process(const std::function<void()>& body, const std::function<void()>& after = nullptr) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(run_and_exit(body, after), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
 
 // `text` without its SGR sequences (from ESC up to the next "m").
 inline std::string plain(const std::string& text) {

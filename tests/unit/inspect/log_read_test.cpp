@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Reading real evaluation logs through the companion package.
 #include <cstdlib>

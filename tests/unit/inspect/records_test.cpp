@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The log records read from small Python objects: each vocabulary's unknown word, each choice's
 // order of alternatives, and the chain of field errors of a malformed object.

@@ -271,25 +271,26 @@ TEST_F(TaskCompanionTest, RunFailures) {
                      "('f.py@t', 'in', ['a=1'], 'm', None, 'logs', ['x', 'y'])]");
 }
 
+// The logger is installed once for the life of the program: this runs in a process of its own.
 TEST_F(TaskCompanionTest, RunOutcomeIsLoggedAtDebugLevel) {
-  ScopedEnv level("VESK_LOG_LEVEL", "vesk::inspect::task=debug");
-  ScopedEnv style("VESK_LOG_STYLE", "never");
-  (void)logger::init(false);
-  logger::use_default();
-  if (!logger::enabled(logger::Level::Debug, "vesk::inspect::task")) GTEST_SKIP() << "the logger was set up before";
-  run("class R:\n    log = None\n    def __repr__(self):\n        return 'R<1>'\n"
-      "def fail(*args):\n    raise ValueError('no')\n");
-  ::testing::internal::CaptureStderr();
-  run("vtask.run_task = lambda *args: R()\n");
-  (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
-  run("vtask.run_task = fail\n");
-  (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Ok(R<1>)\n"), std::string::npos) << err;
-  EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Err(PyErr { type: <class 'ValueError'>, value: ValueError('no'), "
-                     "traceback: Some(\"Traceback (most recent call last):\\n"),
-            std::string::npos)
-      << err;
+  test_support::in_fresh_process([this] {
+    ScopedEnv level("VESK_LOG_LEVEL", "vesk::inspect::task=debug");
+    ScopedEnv style("VESK_LOG_STYLE", "never");
+    ASSERT_TRUE(logger::init(false).ok());
+    run("class R:\n    log = None\n    def __repr__(self):\n        return 'R<1>'\n"
+        "def fail(*args):\n    raise ValueError('no')\n");
+    ::testing::internal::CaptureStderr();
+    run("vtask.run_task = lambda *args: R()\n");
+    (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
+    run("vtask.run_task = fail\n");
+    (void)run_task("f.py@t", "in", {}, std::nullopt, std::nullopt, std::nullopt, {});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Ok(R<1>)\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(" DEBUG vesk::inspect::task: Err(PyErr { type: <class 'ValueError'>, value: ValueError('no'), "
+                       "traceback: Some(\"Traceback (most recent call last):\\n"),
+              std::string::npos)
+        << err;
+  }, [this] { TearDown(); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
 #include "tuifw/log_buffer.hpp"
 
 namespace vesk::logger {
@@ -82,62 +83,63 @@ TEST(LogLine, ColoursFollowTheStylingAndTheWriteStyle) {
         << static_cast<int>(c.style) << c.styling_on << c.stderr_accepts;
 }
 
-// One process-wide sink: everything that needs it is checked in this one test.
+// One process-wide sink, installed once for the life of the program: everything that needs it is
+// checked in this one test, in a process of its own.
 TEST(LogSink, ModesAndSingleInstallation) {
-  ::setenv("VESK_LOG_LEVEL", "debug,vesk::quiet=error", 1);
-  ::setenv("VESK_LOG_STYLE", "never", 1);
-  EXPECT_FALSE(level_enabled(Level::Error));  // nothing before init
-  ASSERT_TRUE(init(false).ok());
-  auto again = init(true);
-  ASSERT_FALSE(again.ok());
-  EXPECT_EQ(again.error().display(), "log already set - cannot be set more than once for the life of the program");
-  EXPECT_TRUE(level_enabled(Level::Debug));
-  EXPECT_FALSE(level_enabled(Level::Trace));
+  test_support::in_fresh_process([] {
+    ::setenv("VESK_LOG_LEVEL", "debug,vesk::quiet=error", 1);
+    ::setenv("VESK_LOG_STYLE", "never", 1);
+    EXPECT_FALSE(level_enabled(Level::Error));  // nothing before init
+    ASSERT_TRUE(init(false).ok());
+    auto again = init(true);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error().display(), "log already set - cannot be set more than once for the life of the program");
+    EXPECT_TRUE(level_enabled(Level::Debug));
+    EXPECT_FALSE(level_enabled(Level::Trace));
 
-  ::testing::internal::CaptureStderr();
-  {
-    constexpr std::string_view log_target = "vesk::quiet";
-    LOG_WARN("dropped by its directive");
-    LOG_ERROR("kept {}", 1);
-  }
-  LOG_DEBUG("debug {}", "line");
-  std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.find("dropped"), std::string::npos);
-  EXPECT_NE(err.find(" ERROR vesk::quiet: kept 1\n"), std::string::npos) << err;
-  EXPECT_NE(err.find(" DEBUG vesk: debug line\n"), std::string::npos) << err;
-  EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    ::testing::internal::CaptureStderr();
+    {
+      constexpr std::string_view log_target = "vesk::quiet";
+      LOG_WARN("dropped by its directive");
+      LOG_ERROR("kept {}", 1);
+    }
+    LOG_DEBUG("debug {}", "line");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("dropped"), std::string::npos);
+    EXPECT_NE(err.find(" ERROR vesk::quiet: kept 1\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(" DEBUG vesk: debug line\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
 
-  auto& buffer = tuifw::LogBuffer::global();
-  auto count = [&] { return buffer.with_records([](const auto& r) { return r.size(); }); };
-  const std::size_t before = count();
-  use_tui();
-  EXPECT_EQ(mode(), Mode::Tui);
-  ::testing::internal::CaptureStderr();
-  {
-    // Per-target directives do not apply to the buffer; the framework's own records stop at info.
-    constexpr std::string_view log_target = "vesk::quiet";
-    LOG_DEBUG("to the buffer");
-  }
-  {
-    constexpr std::string_view log_target = "vesk::tuifw::runner";
-    LOG_DEBUG("framework chatter");
-    LOG_INFO("framework info");
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(count(), before + 2);
-  buffer.with_records([](const auto& r) {
-    EXPECT_EQ(r[r.size() - 2].message, "to the buffer");
-    EXPECT_EQ(r.back().message, "framework info");
-    EXPECT_EQ(r.back().level, tuifw::LogLevel::Info);
+    auto& buffer = tuifw::LogBuffer::global();
+    auto count = [&] { return buffer.with_records([](const auto& r) { return r.size(); }); };
+    const std::size_t before = count();
+    use_tui();
+    EXPECT_EQ(mode(), Mode::Tui);
+    ::testing::internal::CaptureStderr();
+    {
+      // Per-target directives do not apply to the buffer; the framework's own records stop at info.
+      constexpr std::string_view log_target = "vesk::quiet";
+      LOG_DEBUG("to the buffer");
+    }
+    {
+      constexpr std::string_view log_target = "vesk::tuifw::runner";
+      LOG_DEBUG("framework chatter");
+      LOG_INFO("framework info");
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(count(), before + 2);
+    buffer.with_records([](const auto& r) {
+      EXPECT_EQ(r[r.size() - 2].message, "to the buffer");
+      EXPECT_EQ(r.back().message, "framework info");
+      EXPECT_EQ(r.back().level, tuifw::LogLevel::Info);
+    });
+    use_default();
+    use_default();
+    EXPECT_EQ(mode(), Mode::Default);
+    ::testing::internal::CaptureStderr();
+    LOG_INFO("back");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("INFO  vesk: back"), std::string::npos);
   });
-  use_default();
-  use_default();
-  EXPECT_EQ(mode(), Mode::Default);
-  ::testing::internal::CaptureStderr();
-  LOG_INFO("back");
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("INFO  vesk: back"), std::string::npos);
-  ::unsetenv("VESK_LOG_LEVEL");
-  ::unsetenv("VESK_LOG_STYLE");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ using testing::PyTest;
 
 constexpr const char* kModule = "bridge_fixture";
 
-// A started interpreter, the lock held, and a small module of our own first on sys.path.
+// A started interpreter, the lock held, and a small module of our own first on sys.path, in a
+// directory of its own that the test removes.
 class CallTest : public PyTest {
  protected:
   void SetUp() override {
@@ -28,10 +29,17 @@ class CallTest : public PyTest {
     if (HasFatalFailure()) return;
     install_module();
   }
+  void TearDown() override {
+    if (!dir_.empty()) {
+      run(fmt::format("import sys\nsys.path.remove({:?})\n", dir_.string()));
+      std::filesystem::remove_all(dir_);
+    }
+    PyTest::TearDown();
+  }
   void install_module() {
-  const auto dir = std::filesystem::temp_directory_path() / fmt::format("vesk-py-{}", ::getpid());
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / fmt::format("{}.py", kModule)) << R"PY(
+    dir_ = std::filesystem::temp_directory_path() / fmt::format("vesk-py-{}", ::getpid());
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / fmt::format("{}.py", kModule)) << R"PY(
 import os, signal, time
 
 def echo(*args):
@@ -55,8 +63,9 @@ def interrupt_me():
         time.sleep(0.01)
     return "not interrupted"
 )PY";
-  run(fmt::format("import sys\nsys.path.insert(0, {:?})\n", dir.string()));
+    run(fmt::format("import sys\nsys.path.insert(0, {:?})\n", dir_.string()));
   }
+  std::filesystem::path dir_;
 };
 
 class BridgeTest : public ::testing::Test {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tui/probe.hpp"
 #include "tuifw/harness.hpp"
@@ -112,6 +115,37 @@ TEST(Root, CallbackChannelWorksAcrossThreads) {
   sink.send([](Root& r) { r.quit(); });
   h.render();
   EXPECT_FALSE(h.root().is_running());
+}
+
+TEST(Root, CallbacksSentByOtherThreadsDuringAPassRunInTheNext) {
+  Harness h;
+  std::vector<std::string> ran;
+  auto sink = h.root().cb_sink();
+  sink.send([&](Root& r) {
+    ran.push_back("first");
+    r.cb_sink().send([&](Root&) { ran.push_back("queued by it"); });
+    std::thread([sink, &ran] { sink.send([&ran](Root&) { ran.push_back("from a thread"); }); }).join();
+  });
+  h.root().process_callbacks();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by it"}));
+  h.root().process_callbacks();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by it", "from a thread"}));
+
+  // Past the bound of rounds, what is left runs in the next pass, before later callbacks.
+  ran.clear();
+  std::function<void(Root&)> again = [&](Root& r) {
+    ran.push_back("round");
+    if (ran.size() < 40) r.cb_sink().send(again);
+  };
+  sink.send(again);
+  h.root().process_callbacks();
+  EXPECT_EQ(ran.size(), 16u);
+  sink.send([&](Root&) { ran.push_back("later"); });
+  h.root().process_callbacks();
+  ASSERT_EQ(ran.size(), 33u);
+  EXPECT_EQ(ran[16], "round");
+  EXPECT_EQ(ran[17], "later");
+  EXPECT_EQ(ran[32], "round");
 }
 
 TEST(Root, NamedViewsAreFoundWithATypeCheck) {

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Attribute lines, blocks and views: their texts, spans and placeholders.
 #include <cmath>

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The log screen driven through the test harness on copies of real logs: titles, the footer,
 // moving between samples, switching pages, the help dialogs, the error page, and the state kept

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The logs screen over real logs (copied from the shared fixtures into a temporary
 // directory), driven through the test harness: rows, sort and filter dialogs, refresh,

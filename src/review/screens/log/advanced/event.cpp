@@ -38,14 +38,14 @@ std::unique_ptr<tuifw::TextView> base_event_view(const inspect::event::BaseEvent
   return base_event_view(base, rfc3339::local_offset_now());
 }
 
-std::unique_ptr<PageLayout> event_view(const inspect::event::Event& event, const Attachments& attachments,
+std::unique_ptr<PageLayout> event_view(util::Ref<inspect::event::Event> event, util::Ref<Attachments> attachments,
                                        std::int32_t utc_offset, Keep keep) {
-  const Context context{attachments, utc_offset, std::move(keep)};
+  const Context context{*attachments, utc_offset, std::move(keep)};
   return std::visit([&](const auto& e) { return kinds::body(e, context); },
-                    static_cast<const inspect::event::Event::variant&>(event));
+                    static_cast<const inspect::event::Event::variant&>(*event));
 }
 
-std::unique_ptr<PageLayout> event_view(const inspect::event::Event& event, const Attachments& attachments) {
+std::unique_ptr<PageLayout> event_view(util::Ref<inspect::event::Event> event, util::Ref<Attachments> attachments) {
   return event_view(event, attachments, rfc3339::local_offset_now(), nullptr);
 }
 

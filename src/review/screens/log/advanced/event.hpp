@@ -33,11 +33,11 @@ std::unique_ptr<tuifw::TextView> base_event_view(const inspect::event::BaseEvent
 // transcript never yields as events) show their base attributes. A model event's Input section
 // makes its messages' views when first opened; `keep` keeps the event and the attachments alive
 // for it.
-std::unique_ptr<tui::views::page_layout::PageLayout> event_view(const inspect::event::Event& event,
-                                                                const Attachments& attachments,
+std::unique_ptr<tui::views::page_layout::PageLayout> event_view(util::Ref<inspect::event::Event> event,
+                                                                util::Ref<Attachments> attachments,
                                                                 std::int32_t utc_offset, Keep keep);
 // At the local offset now; the caller keeps the event and the attachments alive.
-std::unique_ptr<tui::views::page_layout::PageLayout> event_view(const inspect::event::Event& event,
-                                                                const Attachments& attachments);
+std::unique_ptr<tui::views::page_layout::PageLayout> event_view(util::Ref<inspect::event::Event> event,
+                                                                util::Ref<Attachments> attachments);
 
 }  // namespace vesk::review::screens::log::advanced::event

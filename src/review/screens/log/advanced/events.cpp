@@ -21,13 +21,14 @@ struct Level {
 
 }  // namespace
 
-std::unique_ptr<PageLayout> events_view(inspect::event::NodeIter nodes, const event::Attachments& attachments,
+std::unique_ptr<PageLayout> events_view(inspect::event::NodeIter nodes, util::Ref<event::Attachments> attachments,
                                         event::Keep keep) {
   const std::int32_t utc_offset = rfc3339::local_offset_now();
   auto add_event = [&](PageLayout& page, const inspect::event::Event& e) {
-    page.add_child(section::section(e.base().event_name, {3, 0, 0, 1}, [event = &e, all = &attachments, utc_offset, keep] {
-      return event::event_view(*event, *all, utc_offset, keep);
-    }));
+    page.add_child(section::section(e.base().event_name, {3, 0, 0, 1},
+                                    [event = util::Ref(e), attachments, utc_offset, keep] {
+                                      return event::event_view(event, attachments, utc_offset, keep);
+                                    }));
   };
   // Built level by level with a stack of its own, so that no nesting a log holds can exhaust
   // the call stack; a span's section is on its parent's page before the span is walked.

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxSpanDepth = 16;
 // Every time in the tree is shown at the local UTC offset taken once, when this is called.
 // `keep` keeps the walk's events and the attachments alive for the bodies made later.
 std::unique_ptr<tui::views::page_layout::PageLayout> events_view(inspect::event::NodeIter nodes,
-                                                                 const event::Attachments& attachments,
+                                                                 util::Ref<event::Attachments> attachments,
                                                                  event::Keep keep);
 
 }  // namespace vesk::review::screens::log::advanced::sample

@@ -41,19 +41,19 @@ using inspect::log::EvalSample;
 // The section titled `title`, its body made by `make` from the sample (kept alive by `keep`)
 // when first opened and padded (3, 1, 0, 1).
 template <class Make>
-std::unique_ptr<section::Toggle> sample_section(std::string title, const EvalSample& sample, const util::Keep& keep,
+std::unique_ptr<section::Toggle> sample_section(std::string title, util::Ref<EvalSample> sample, const util::Keep& keep,
                                                 Make make) {
   return section::section(std::move(title), {3, 1, 0, 1},
-                          [s = &sample, keep, make]() -> tuifw::BoxedView { return make(*s); });
+                          [sample, keep, make]() -> tuifw::BoxedView { return make(*sample); });
 }
 
 // One entry per message, each making its view when first opened.
-std::unique_ptr<PageLayout> messages_view(const EvalSample& sample, const util::Keep& keep) {
+std::unique_ptr<PageLayout> messages_view(util::Ref<EvalSample> sample, const util::Keep& keep) {
   auto page = std::make_unique<PageLayout>();
-  page->reserve(sample.messages.size());
-  for (const auto& m : sample.messages)
-    page->add_child(section::entry(message_title(m), std::string(m.role()), [m = &m, s = &sample, keep] {
-      return chat_message::chat_message_view(*m, s->attachments);
+  page->reserve(sample->messages.size());
+  for (const auto& m : sample->messages)
+    page->add_child(section::entry(message_title(m), std::string(m.role()), [m = util::Ref(m), sample, keep] {
+      return chat_message::chat_message_view(*m, sample->attachments);
     }));
   return page;
 }
@@ -101,11 +101,11 @@ StyledString score_title(const std::string& name, const inspect::scorer::Score& 
   return title;
 }
 
-std::unique_ptr<PageLayout> eval_sample_view(const EvalSample& sample, util::Keep keep) {
+std::unique_ptr<PageLayout> eval_sample_view(util::Ref<EvalSample> sample, util::Keep keep) {
   auto page = std::make_unique<PageLayout>();
   page->add_child(common::into_attrs_view(std::vector<StyledString>{
-      attr_option("epoch", sample.epoch),
-      attr_option("setup", sample.setup),
+      attr_option("epoch", sample->epoch),
+      attr_option("setup", sample->setup),
   }));
   auto metadata = sample_section("Metadata", sample, keep, [](const EvalSample& s) {
     return std::make_unique<tuifw::TextView>(common::attrs_option(s.metadata));

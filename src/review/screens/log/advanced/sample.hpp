@@ -16,7 +16,7 @@ namespace vesk::review::screens::log::advanced::sample {
 // Every section starts collapsed and makes its body when first opened, as does each message's
 // entry and each event's section inside, so the view costs its headers until the reader opens
 // them. `keep` keeps the sample alive for them (see util::Keep).
-std::unique_ptr<tui::views::page_layout::PageLayout> eval_sample_view(const inspect::log::EvalSample& sample,
+std::unique_ptr<tui::views::page_layout::PageLayout> eval_sample_view(util::Ref<inspect::log::EvalSample> sample,
                                                                       util::Keep keep);
 
 // The preview of a message's content: a text as stored, cut to its first 40 bytes followed by

@@ -23,6 +23,23 @@ using Attachments = py::Map<std::string>;
 // long as the views live.
 using Keep = std::shared_ptr<const void>;
 
+// A record that a builder reads again when a section is first opened, long after the call: it
+// keeps the record's address. It is made only from an lvalue, so a temporary does not compile,
+// nor does a record converted on the way in (a `ModelEvent` passed where an `Event` is taken
+// becomes a temporary `Event`).
+template <class T>
+class Ref {
+ public:
+  Ref(const T& record) : record_(&record) {}  // NOLINT: implicit, as a reference parameter is
+  Ref(const T&&) = delete;
+
+  const T& operator*() const { return *record_; }
+  const T* operator->() const { return record_; }
+
+ private:
+  const T* record_;
+};
+
 // The attachment's text when `text` is "attachment://<key>" or the older "tc://<key>" and the key
 // is known (the key may be empty); otherwise the text unchanged.
 std::string resolve_attachment(std::string_view text, const Attachments& attachments);

@@ -65,9 +65,9 @@ std::unique_ptr<components::banner::Banner> status_banner(inspect::log::EvalStat
   return std::make_unique<components::banner::Banner>(std::move(text));
 }
 
-void add_sample(PageLayout& page, const inspect::log::EvalSample& sample, util::Keep keep) {
+void add_sample(PageLayout& page, util::Ref<inspect::log::EvalSample> sample, util::Keep keep) {
   StyledString line("Active sample ");
-  line.append(common::text_form(sample.id), theme::sample_id());
+  line.append(common::text_form(sample->id), theme::sample_id());
   page.add_child(PaddedView::lrtb(1, 1, 1, 0, std::make_unique<tuifw::TextView>(std::move(line))));
   page.add_child(PaddedView::lrtb(3, 0, 0, 0, sample::eval_sample_view(sample, std::move(keep))));
 }

@@ -1,5 +1,7 @@
 // GCC 12 warns falsely about moving variants that hold containers.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The event transcript: the tree of sections from the walk, the body of every event kind, and
 // the transcripts of real logs drawn whole.
@@ -232,7 +234,8 @@ TEST(EventView, StateChangesAreSectionsAfterOneBlankLine) {
   add.from_location = "/y";
   add.value = inspect::json::JsonValue(std::int64_t{3});
   e.changes = {replace, add};
-  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
+  const ev::Event event = e;
+  auto view = event::event_view(event, kNoAttachments, 0, nullptr);
   EXPECT_EQ(joined(draw_rows(*view)).substr(joined(draw_rows(*view)).find("metadata")),
             "metadata empty\n\n ▶ replace /messages/0\n ▶ add /x\n");
 
@@ -244,10 +247,24 @@ TEST(EventView, StateChangesAreSectionsAfterOneBlankLine) {
   EXPECT_EQ(open.find("Value\n   old"), std::string::npos);  // a null value has no label
 }
 
+// The sections of an event's body read the event and the attachments when first opened: the
+// builders take neither as a temporary, nor an event made on the way in from one of its kinds.
+template <class E, class A>
+concept BuildsEventView = requires(E&& e, A&& a) { event::event_view(std::forward<E>(e), std::forward<A>(a), 0, nullptr); };
+static_assert(BuildsEventView<const ev::Event&, const event::Attachments&>);
+static_assert(!BuildsEventView<ev::Event, const event::Attachments&>);
+static_assert(!BuildsEventView<const ev::ModelEvent&, const event::Attachments&>);
+static_assert(!BuildsEventView<const ev::Event&, event::Attachments>);
+template <class A>
+concept BuildsEventsView = requires(A&& a) { sample::events_view(ev::NodeIter(), std::forward<A>(a), nullptr); };
+static_assert(BuildsEventsView<const event::Attachments&>);
+static_assert(!BuildsEventsView<event::Attachments>);
+
 TEST(EventView, ModelCallSections) {
-  ev::ModelEvent e;
-  e.base = base("model");
-  e.model = "m";
+  ev::ModelEvent model;
+  model.base = base("model");
+  model.model = "m";
+  ev::Event e = model;  // held: the Input section made later reads its messages
   auto view = event::event_view(e, kNoAttachments, 0, nullptr);
   auto lines = draw_rows(*view);
   ASSERT_EQ(lines.size(), 18u);
@@ -255,7 +272,7 @@ TEST(EventView, ModelCallSections) {
   EXPECT_EQ(lines[16], " ▶ Input");
   EXPECT_EQ(lines[17], " ▶ Output");
 
-  e.tools.push_back(inspect::tool::ToolInfo{"bash", "Runs a command.", {}, std::nullopt});
+  std::get<ev::ModelEvent>(e).tools.push_back(inspect::tool::ToolInfo{"bash", "Runs a command.", {}, std::nullopt});
   view = event::event_view(e, kNoAttachments, 0, nullptr);
   lines = draw_rows(*view);
   ASSERT_EQ(lines.size(), 19u);
@@ -353,7 +370,8 @@ TEST(EventView, SampleInitShowsTheSampleAndItsState) {
   e.sample.choices = std::vector<std::string>{"3", "4"};
   e.sample.id = inspect::log::SampleId(std::int32_t{7});
   e.state = inspect::json::JsonValue(std::string("s"));
-  auto view = event::event_view(e, kNoAttachments, 0, nullptr);
+  const ev::Event event = e;
+  auto view = event::event_view(event, kNoAttachments, 0, nullptr);
   const auto grid = draw_whole(*view, 80);
   const auto open = joined(rows(grid));
   EXPECT_NE(open.find("\nSample\ninput What is 2+2?\nchoices 3, 4\ntarget empty\nid 7\nmetadata empty\n\nState\ns\n"),
@@ -365,7 +383,8 @@ TEST(EventView, SampleInitShowsTheSampleAndItsState) {
 
   // A message list shows the name alone, then the messages.
   e.sample.input = inspect::log::SampleInput(std::vector<inspect::model::ChatMessage>{});
-  view = event::event_view(e, kNoAttachments, 0, nullptr);
+  const ev::Event with_messages = e;
+  view = event::event_view(with_messages, kNoAttachments, 0, nullptr);
   EXPECT_NE(joined(draw_rows(*view)).find("\nSample\ninput\nchoices 3, 4\n"), std::string::npos);
 }
 

@@ -48,6 +48,12 @@ TEST(EntryTitles, NameThenDimItalicPreview) {
   EXPECT_EQ(score.spans().back().style, title.spans()[1].style);
 }
 
+// The sample's sections read it when first opened: it is not taken as a temporary.
+template <class S>
+concept BuildsSampleView = requires(S&& s) { eval_sample_view(std::forward<S>(s), nullptr); };
+static_assert(BuildsSampleView<const inspect::log::EvalSample&>);
+static_assert(!BuildsSampleView<inspect::log::EvalSample>);
+
 inspect::log::EvalSample sample_with_messages() {
   inspect::log::EvalSample s;
   s.epoch = 2;

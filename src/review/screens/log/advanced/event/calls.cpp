@@ -36,8 +36,8 @@ std::unique_ptr<PageLayout> messages_page(const Messages& input, const util::Att
 // The Input section. A long agent run's model events each see the whole conversation so far, so
 // their messages' views are made only when the section is opened: a transcript costs what its
 // log holds, not what its events reference.
-std::unique_ptr<section::Toggle> input_section(const Messages& input, const Context& c) {
-  return section("Input", {3, 0, 0, 1}, [input = &input, attachments = &c.attachments, keep = c.keep] {
+std::unique_ptr<section::Toggle> input_section(util::Ref<Messages> input, const Context& c) {
+  return section("Input", {3, 0, 0, 1}, [input, attachments = util::Ref(c.attachments), keep = c.keep] {
     return messages_page(*input, *attachments);
   });
 }

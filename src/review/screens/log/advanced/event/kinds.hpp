@@ -18,7 +18,8 @@ namespace vesk::review::screens::log::advanced::event::kinds {
 
 using tui::views::page_layout::PageLayout;
 
-// What every body is built with.
+// What every body is built with, for the time of one `event_view` call: the event and the
+// attachments are the ones it was given, which outlive the views (see util::Ref).
 struct Context {
   const Attachments& attachments;
   std::int32_t utc_offset;
