@@ -30,7 +30,7 @@ using Keep = std::shared_ptr<const void>;
 template <class T>
 class Ref {
  public:
-  Ref(const T& record) : record_(&record) {}  // NOLINT: implicit, as a reference parameter is
+  Ref(const T& record) : record_(&record) {}  // implicit, as a reference parameter is
   Ref(const T&&) = delete;
 
   const T& operator*() const { return *record_; }
