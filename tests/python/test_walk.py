@@ -16,11 +16,18 @@ def test_walk_is_top_down_sorted_and_survives_any_depth(tmp_path):
         deep.mkdir()
     (deep / "deep.py").write_text("")
 
-    seen = list(walk(str(tmp_path), keep_dir=lambda d: d != "b"))
+    try:
+        seen = list(walk(str(tmp_path), keep_dir=lambda d: d != "b"))
+    finally:
+        # Removed level by level: shutil.rmtree recurses.
+        os.remove(deep / "deep.py")
+        while deep != tmp_path / "a":
+            deep.rmdir()
+            deep = deep.parent
 
     assert seen[0] == (str(tmp_path), ["link", "top.py"])
     assert seen[1] == (str(tmp_path / "a"), ["x.py"])
-    assert seen[-1] == (str(deep), ["deep.py"])
+    assert seen[-1] == (str(tmp_path / "a" / os.path.join(*["d"] * 1100)), ["deep.py"])
     assert len(seen) == 2 + 1100
 
 
