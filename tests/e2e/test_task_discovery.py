@@ -105,17 +105,30 @@ def sample_ids(log_dir):
     return json.loads(r.stdout)
 
 
-@pytest.mark.parametrize("command", [
-    ["task", "list"], ["dataset", "list"], ["task", "info", "good"],
-    ["run", "good", "-i", "x", "-m", "mockllm/model", "--yes"],
-    ["eval", "good", "-m", "mockllm/model", "--yes"],
-])
-def test_a_search_path_that_names_nothing_is_an_error(tmp_path, command):
+@pytest.mark.parametrize("command", [["task", "list"], ["dataset", "list"]])
+def test_a_listing_along_a_search_path_that_names_nothing_is_an_error(tmp_path, command):
     write(str(tmp_path / "here" / "good.py"), GOOD)
-    r = run_vesk([*command, "-p", "here:no-such-dir"], tmp_path)
-    assert r.returncode == 1, (r.stdout, r.stderr)
-    assert "Search path 'no-such-dir' does not exist" in r.stderr
-    assert "No tasks found" not in r.stdout + r.stderr
+    for path in ("no-such-dir", "here:no-such-dir"):
+        r = run_vesk([*command, "-p", path], tmp_path)
+        assert (r.returncode, r.stdout) == (1, ""), r.stderr
+        assert r.stderr == "Search path 'no-such-dir' does not exist"
+
+
+@pytest.mark.parametrize("command", [
+    ["task", "info", "good"],
+    ["run", "good", "-i", "x", "-m", "mockllm/model", "--yes", "--log-dir", "logs"],
+    ["eval", "good", "-m", "mockllm/model", "--yes", "--log-dir", "logs"],
+])
+def test_a_search_path_that_names_nothing_is_named(tmp_path, command):
+    write(str(tmp_path / "here" / "good.py"), GOOD)
+    r = run_vesk([*command, "-p", "no-such-dir"], tmp_path)
+    assert r.returncode == 1
+    assert "Skipped 'no-such-dir': No such file or directory" in r.stderr
+    assert "Cannot find tasks to run" in r.stderr
+    # Beside a path that does name something, the rest is used.
+    r = run_vesk([*command, "-p", "no-such-dir:here"], tmp_path)
+    assert r.returncode == 0, r.stderr
+    assert "Skipped 'no-such-dir': No such file or directory" in r.stderr
 
 
 def test_eval_finds_a_dataset_that_dataset_list_finds_for_the_same_path(tmp_path):

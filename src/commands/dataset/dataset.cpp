@@ -15,7 +15,7 @@ error::Status main(Args args) {
 }
 
 Result<std::vector<inspect::dataset::DatasetInfo>> list_datasets_dialog(const std::optional<std::string>& path) {
-  auto paths = VESK_TRY(task::search_paths(path));
+  auto paths = task::search_paths(path);
   prompt::Spinner progress;
   progress.start("Finding datasets");
   // On failure the spinner is dropped as it stands.

@@ -17,21 +17,26 @@ Error no_tasks() { return Error::general("Cannot find tasks to run"); }
 
 }  // namespace
 
-Result<std::vector<std::string>> search_paths(const std::optional<std::string>& path) {
+std::vector<std::string> search_paths(const std::optional<std::string>& path) {
   std::vector<std::string> paths;
+  for (const auto& p : util::split_path_or_env(path, "TASKPATH")) paths.push_back(p.string());
+  return paths;
+}
+
+error::Status check_search_path(const std::optional<std::string>& path) {
+  if (!path) return {};
   for (const auto& p : util::split_path_or_env(path, "TASKPATH")) {
     std::error_code ec;
     // An empty entry is the current directory; one that cannot be looked at is named by
     // the discovery itself.
-    if (path && !p.empty() && !std::filesystem::exists(p, ec) && !ec)
+    if (!p.empty() && !std::filesystem::exists(p, ec) && !ec)
       return Error::general("Search path '" + p.string() + "' does not exist");
-    paths.push_back(p.string());
   }
-  return paths;
+  return {};
 }
 
 Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner) {
-  auto paths = VESK_TRY(search_paths(path));
+  auto paths = search_paths(path);
   prompt::Spinner progress;
   if (spinner) progress.start("Finding tasks");
   // On failure the spinner is dropped as it stands.

@@ -14,9 +14,13 @@ namespace vesk::commands::task {
 
 using inspect::task::TaskInfo;
 
-// The search paths: the entries of `path` (else TASKPATH) split at ":". An entry of `path`
-// that names nothing is an error naming it.
-Result<std::vector<std::string>> search_paths(const std::optional<std::string>& path);
+// The search paths: the entries of `path` (else TASKPATH) split at ":". Discovery names an
+// entry that names nothing in a warning.
+std::vector<std::string> search_paths(const std::optional<std::string>& path);
+
+// For a listing, where nothing found is no failure: an entry of `path` that names nothing is
+// an error naming it.
+error::Status check_search_path(const std::optional<std::string>& path);
 
 // The tasks found along `path` (else TASKPATH), in the order the companion gives them, under
 // the spinner "Finding tasks" when `spinner` is set. The entries that discovery passed over
