@@ -474,9 +474,7 @@ def test_discovery_passes_over_odd_entries_and_lists_the_rest(request, tmp_path,
 
 
 def test_discovery_names_search_paths_and_folders_it_cannot_read(tmp_path):
-    # Run as an unprivileged user where possible: root reads a folder of mode 000.
-    if os.geteuid() != 0 and not hasattr(os, "setuid"):
-        pytest.skip("cannot change user")
+    # Run as an unprivileged user: root reads a folder of mode 000.
     base = tempfile.mkdtemp()
     try:
         os.chmod(base, 0o755)
