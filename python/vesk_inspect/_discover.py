@@ -1,16 +1,27 @@
 """Finding decorated functions (tasks, datasets) in Python source files without
-importing them, and loading one of them when it is to be run."""
+importing them, and loading one of them when it is to be run.
+
+Discovery reads regular files only (a named pipe or a device would block or never
+end a read), walks a tree of any depth, and lets one odd entry cost that entry
+alone: a file that cannot be parsed, for any reason, has no functions; an entry
+that cannot be read or named is given as a `Skipped` naming it."""
 
 from __future__ import annotations
 
 import ast
 import importlib.util
 import os
+import stat
 import sys
 from dataclasses import dataclass
 from typing import Any, Iterator
 
+from ._walk import walk
+
 _SKIP_DIRS = frozenset({"env", "venv", "tests"})
+
+NOT_REGULAR = "it is not a regular file"
+NOT_TEXT = "its name is not valid UTF-8"
 
 
 @dataclass(slots=True, eq=False, repr=False)
@@ -26,19 +37,82 @@ class Found:
         return f"{type(self).__name__}(file={self.file!r}, name={self.name!r}, attribs={self.attribs!r})"
 
 
-def _source_files(paths: list[str]) -> Iterator[str]:
+class Skipped:
+    """An entry that discovery passed over: its path (bytes that are not UTF-8 and
+    unprintable characters written as backslash escapes) and why."""
+
+    __slots__ = ("name", "reason")
+
+    def __init__(self, name: str, reason: str) -> None:
+        self.name = _shown(name)
+        self.reason = reason
+
+    def __repr__(self) -> str:
+        return f"Skipped(name={self.name!r}, reason={self.reason!r})"
+
+
+def _shown(name: str) -> str:
+    text = os.fsencode(name).decode("utf-8", "backslashreplace")
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+def _is_text(name: str) -> bool:
+    try:
+        name.encode("utf-8")
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def _keep_dir(name: str) -> bool:
+    return name not in _SKIP_DIRS and not name.startswith(("_", "."))
+
+
+def _source_files(paths: list[str], skipped: list[Skipped]) -> Iterator[str]:
+    """The .py files under the search paths; a search path that names nothing, a folder
+    that cannot be read and one whose name is not UTF-8 are added to `skipped`."""
     for path in paths or ["."]:
         path = path or "."
-        if os.path.isfile(path):
+        try:
+            is_dir = stat.S_ISDIR(os.stat(path).st_mode)
+        except OSError as e:
+            skipped.append(Skipped(path, e.strerror or str(e)))
+            continue
+        if not is_dir:
             if path.endswith(".py"):
                 yield path
             continue
-        for dirpath, dirnames, filenames in os.walk(path):
-            dirnames[:] = sorted(d for d in dirnames
-                                 if d not in _SKIP_DIRS and not d.startswith(("_", ".")))
-            for fn in sorted(filenames):
+
+        def unreadable(folder: str, e: OSError) -> None:
+            skipped.append(Skipped(folder, f"cannot read the folder: {e.strerror or e}"))
+
+        for folder, names in walk(path, _keep_dir, unreadable):
+            if not _is_text(folder):
+                # Named once, at the folder whose own name is not UTF-8.
+                if _is_text(os.path.dirname(folder)):
+                    skipped.append(Skipped(folder, NOT_TEXT))
+                continue
+            for fn in names:
                 if fn.endswith(".py") and not fn.startswith(("_", ".")):
-                    yield os.path.join(dirpath, fn)
+                    yield os.path.join(folder, fn)
+
+
+def _read_source(file: str) -> bytes | str:
+    """The bytes of a regular file (after following links), or why there are none. The
+    file is opened without blocking, and checked again once open, so that a pipe put in
+    its place cannot stall the read."""
+    try:
+        if not stat.S_ISREG(os.stat(file).st_mode):
+            return NOT_REGULAR
+        fd = os.open(file, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+        with open(fd, "rb") as f:
+            if not stat.S_ISREG(os.fstat(fd).st_mode):
+                return NOT_REGULAR
+            return f.read()
+    except OSError as e:
+        return e.strerror or str(e)
+    except MemoryError:
+        return "it is too large to read"
 
 
 def _decorator_call(dec: ast.expr, decorator: str) -> ast.Call | bool:
@@ -61,11 +135,23 @@ def find_in_file(file: str, decorator: str) -> list[Found]:
     `@decorator(...)`; literal keyword arguments become attributes (`name`
     renames), and the docstring is added as `__doc__`.  A file that cannot be
     parsed has none."""
+    found = _find_in_file(file, decorator)
+    return found if isinstance(found, list) else []
+
+
+def _find_in_file(file: str, decorator: str) -> list[Found] | str:
+    """`find_in_file`, or why the file could not be read."""
+    source = _read_source(file)
+    if isinstance(source, str):
+        return source
     try:
-        with open(file, "rb") as f:
-            tree = ast.parse(f.read(), filename=file)
-    except (SyntaxError, ValueError, UnicodeDecodeError, OSError):
+        return _decorated(ast.parse(source, filename=file), file, decorator)
+    except Exception:
+        # Not Python, or beyond the parser (RecursionError, MemoryError...).
         return []
+
+
+def _decorated(tree: ast.Module, file: str, decorator: str) -> list[Found]:
     out = []
     for node in tree.body:
         if not isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
@@ -95,19 +181,29 @@ def find_in_file(file: str, decorator: str) -> list[Found]:
     return out
 
 
-def find(paths: list[str], decorator: str) -> list[Found]:
+def find(paths: list[str], decorator: str) -> list[Found | Skipped]:
     """Every decorated function under the search paths (the current directory
-    when there are none), sorted by `{file}@{name}`."""
+    when there are none), sorted by `{file}@{name}`, then the entries passed over
+    (a search path that names nothing, a folder that cannot be read, a file that is
+    not regular or cannot be read, a name that is not UTF-8), in the order met."""
     seen = set()
-    found = []
-    for file in _source_files(paths):
+    found: list[Found] = []
+    skipped: list[Skipped] = []
+    for file in _source_files(paths, skipped):
+        if not _is_text(file):
+            skipped.append(Skipped(os.path.relpath(file), NOT_TEXT))
+            continue
         key = os.path.realpath(file)
         if key in seen:
             continue
         seen.add(key)
-        found.extend(find_in_file(file, decorator))
+        in_file = _find_in_file(file, decorator)
+        if isinstance(in_file, str):
+            skipped.append(Skipped(os.path.relpath(file), in_file))
+        else:
+            found.extend(in_file)
     found.sort(key=lambda f: f"{f.file}@{f.name}")
-    return found
+    return [*found, *skipped]
 
 
 def load_function(file: str, name: str, decorator: str, kind: str) -> Any:

@@ -6,7 +6,7 @@ from __future__ import annotations
 import functools
 from typing import Any, Callable
 
-from ._discover import Found, find, load_function
+from ._discover import Found, Skipped, find, load_function
 
 
 class DatasetInfo(Found):
@@ -35,16 +35,18 @@ def dataset(*args: Any, name: str | None = None, **attribs: Any) -> Any:
     return wrap
 
 
-def list_datasets(paths: list[str]) -> list[DatasetInfo]:
-    """The datasets defined under the search paths, sorted by `{file}@{name}`."""
-    return [DatasetInfo(f.file, f.name, f.attribs, f.function) for f in find(paths, "dataset")]
+def list_datasets(paths: list[str]) -> list[DatasetInfo | Skipped]:
+    """The datasets defined under the search paths, sorted by `{file}@{name}`,
+    then the entries that discovery passed over (`Skipped`, with a `reason`)."""
+    return [DatasetInfo(f.file, f.name, f.attribs, f.function) if isinstance(f, Found) else f
+            for f in find(paths, "dataset")]
 
 
 def load_dataset(name: str, paths: list[str]) -> Any:
     """The dataset registered as `name` under the search paths, made by calling
     its function; a list of samples is wrapped as a memory dataset."""
     for info in list_datasets(paths):
-        if info.name == name:
+        if isinstance(info, DatasetInfo) and info.name == name:
             data = load_function(info.file, info.name, "dataset", "dataset")()
             if isinstance(data, (list, tuple)):
                 from inspect_ai.dataset import MemoryDataset

@@ -8,7 +8,7 @@ import os
 from typing import Any
 
 from . import dataset as _dataset
-from ._discover import Found, find, load_function
+from ._discover import Found, Skipped, find, load_function
 from ._docstring import Docstring, parse
 from .log import normalise_log
 
@@ -39,10 +39,12 @@ class TaskResult:
         return f"TaskResult(log=<{getattr(self.log, 'status', None)} {getattr(self.log, 'location', '')}>)"
 
 
-def list_tasks(paths: list[str]) -> list[TaskInfo]:
+def list_tasks(paths: list[str]) -> list[TaskInfo | Skipped]:
     """The tasks defined under the search paths (the current directory when
-    none is given), sorted by `{file}@{name}`."""
-    return [TaskInfo(f.file, f.name, f.attribs, f.function) for f in find(paths, "task")]
+    none is given), sorted by `{file}@{name}`, then the entries that discovery
+    passed over (`Skipped`, with a `reason`)."""
+    return [TaskInfo(f.file, f.name, f.attribs, f.function) if isinstance(f, Found) else f
+            for f in find(paths, "task")]
 
 
 def parse_task_doc(doc: str) -> Docstring | None:
@@ -105,20 +107,19 @@ def run_task(full_name: str, input: str, task_args: list[str], model: str | None
     return TaskResult(normalise_log(logs[0]))
 
 
-def _sample_id(text: str) -> Any:
-    return int(text) if text.lstrip("-").isdigit() else text
-
-
 def _dataset_paths(full_names: list[str]) -> list[str]:
+    """Where a dataset named for an evaluation is searched: the tasks' folders, then
+    the search path that lists datasets (TASKPATH, else the current directory)."""
     paths: list[str] = []
     for full_name in full_names:
         folder = os.path.dirname(_split_name(full_name)[0]) or "."
         if folder not in paths:
             paths.append(folder)
-    for p in os.environ.get("TASKPATH", "").split(":"):
-        if p and p not in paths:
+    search = [p for p in os.environ.get("TASKPATH", "").split(":") if p] or ["."]
+    for p in search:
+        if p not in paths:
             paths.append(p)
-    return paths or ["."]
+    return paths
 
 
 def eval_tasks(tasks: list[str], models: list[str], task_args: list[str],
@@ -127,8 +128,9 @@ def eval_tasks(tasks: list[str], models: list[str], task_args: list[str],
                log_dir: str) -> list:
     """Evaluate tasks with models; the framework writes one log per task and
     model into `log_dir`.  A dataset name replaces the tasks' own datasets
-    (found by `@dataset` beside the tasks or on TASKPATH); `max_tasks` bounds
-    how many tasks run at once."""
+    (found by `@dataset` beside the tasks or along TASKPATH, else in the current
+    directory); sample IDs are passed as written, as the framework compares them
+    with each sample's ID as text; `max_tasks` bounds how many tasks run at once."""
     from inspect_ai import eval as inspect_eval
 
     args = parse_task_args(task_args)
@@ -143,6 +145,6 @@ def eval_tasks(tasks: list[str], models: list[str], task_args: list[str],
             getattr(t, "model", None) is None for t in loaded):
         raise NoModel(", ".join(tasks))
     logs = inspect_eval(loaded, model=list(models) or None, limit=limit,
-                        sample_id=[_sample_id(s) for s in samples] or None,
+                        sample_id=list(samples) or None,
                         sandbox=sandbox, epochs=epochs, max_tasks=max_tasks, log_dir=log_dir)
     return [normalise_log(log) for log in logs]

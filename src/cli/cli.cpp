@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <variant>
 
 #include <CLI/CLI.hpp>
 
@@ -30,22 +31,28 @@ struct HelpCommand {
   std::vector<std::string> path;
 };
 
-// Counts and sizes are unsigned decimal numbers (an optional "+", then digits): a negative
-// value is rejected rather than wrapped, and one too large for a size rather than cut to it.
+// Counts and sizes are unsigned decimal numbers (an optional "+", then digits; a leading zero
+// is no base prefix): the value, or why it is none. A negative value is rejected rather than
+// wrapped, and one too large for a size rather than cut to it.
+std::variant<std::size_t, std::string> unsigned_decimal(const std::string& value) {
+  if (!value.empty() && value[0] == '-') return "a negative value is not allowed: " + value;
+  std::string_view digits(value);
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return "not an unsigned number: " + value;
+  std::size_t n = 0;
+  for (char c : digits) {
+    auto digit = static_cast<std::size_t>(c - '0');
+    if (n > (std::numeric_limits<std::size_t>::max() - digit) / 10) return "number too large: " + value;
+    n = n * 10 + digit;
+  }
+  return n;
+}
+
 const CLI::Validator kUnsigned(
     [](std::string& value) -> std::string {
-      if (!value.empty() && value[0] == '-') return "a negative value is not allowed: " + value;
-      std::string_view digits(value);
-      if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return "not an unsigned number: " + value;
-      std::size_t n = 0;
-      for (char c : digits) {
-        auto digit = static_cast<std::size_t>(c - '0');
-        if (n > (std::numeric_limits<std::size_t>::max() - digit) / 10) return "number too large: " + value;
-        n = n * 10 + digit;
-      }
-      return {};
+      auto n = unsigned_decimal(value);
+      return std::holds_alternative<std::string>(n) ? std::get<std::string>(n) : std::string();
     },
     "", "");
 
@@ -71,7 +78,10 @@ class Builder {
   }
   static CLI::Option* size(CLI::App* app, const std::string& name, std::optional<std::size_t>& field,
                            const std::string& value_name, const std::string& help) {
-    return app->add_option_function<std::size_t>(name, [&field](const std::size_t& v) { field = v; }, help)
+    // Read as text: the library's own conversion takes "010" as octal.
+    return app
+        ->add_option_function<std::string>(
+            name, [&field](const std::string& v) { field = std::get<std::size_t>(unsigned_decimal(v)); }, help)
         ->type_name(value_name)
         ->check(kUnsigned);
   }

@@ -1,6 +1,9 @@
 """Finding, describing, running and evaluating tasks through the companion."""
 
 import json
+import pathlib
+import shutil
+import tempfile
 import os
 import subprocess
 import sys
@@ -393,3 +396,150 @@ def test_framework_task_specs_and_their_errors(project):
         with pytest.raises(PrerequisiteError) as err:
             inspect_ai.eval(spec, model="mockllm/model")
         assert str(err.value) == message
+
+
+# Each odd entry beside a good task: how it is made, and what discovery says of it
+# (None: passed over without a word).
+def _fifo(d):
+    os.mkfifo(d / "pipe.py")
+
+
+def _deep(d):
+    # Made and removed level by level: os.makedirs and shutil.rmtree recurse.
+    levels = [os.path.join(str(d), "deep")]
+    levels += [os.path.join(levels[-1], *["d"] * i) for i in range(1, 1101)]
+    for path in levels:
+        os.mkdir(path)
+    write(pathlib.Path(levels[-1]) / "bottom.py", "@task\ndef bottom(): pass\n")
+
+    def undo():
+        os.remove(os.path.join(levels[-1], "bottom.py"))
+        for path in reversed(levels):
+            os.rmdir(path)
+    return undo
+
+
+def _bad_names(d):
+    os.mkdir(os.fsencode(d) + b"/dir\xfe")
+    for name in (b"/old\xff.py", b"/dir\xfe/inner.py"):
+        with open(os.fsencode(d) + name, "w") as f:
+            f.write("@task\ndef odd(): pass\n")
+
+
+ODD_ENTRIES = [
+    ("fifo", _fifo, [("pipe.py", "not a regular file")]),
+    ("link to /dev/zero", lambda d: os.symlink("/dev/zero", d / "zero.py"), [("zero.py", "not a regular file")]),
+    ("link to /dev/tty", lambda d: os.symlink("/dev/tty", d / "t.py"), [("t.py", "not a regular file")]),
+    ("dangling link", lambda d: os.symlink("gone", d / "gone.py"), [("gone.py", "No such file")]),
+    ("long expression", lambda d: write(d / "long.py", "x = " + "+".join(["1"] * 5000) + "\n"), []),
+    ("deep tree", _deep, []),
+    ("names that are not UTF-8", _bad_names,
+     [("tree/old\\xff.py", "not valid UTF-8"), ("tree/dir\\xfe", "not valid UTF-8")]),
+]
+
+
+@pytest.mark.parametrize("make,skipped", [c[1:] for c in ODD_ENTRIES], ids=[c[0] for c in ODD_ENTRIES])
+def test_discovery_passes_over_odd_entries_and_lists_the_rest(request, tmp_path, make, skipped):
+    tree = tmp_path / "tree"
+    write(tree / "good.py", "@task\ndef good(): pass\n")
+    write(tree / "data.py", "@dataset\ndef rows(): return []\n")
+    undo = make(tree)
+    if callable(undo):
+        request.addfinalizer(undo)
+    # In a process of its own, bounded in time and memory: without care a pipe blocks
+    # and /dev/zero never ends.
+    script = textwrap.dedent('''
+        import json, resource
+        resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+        from vesk_inspect.task import list_tasks
+        from vesk_inspect.dataset import list_datasets
+        out = {}
+        for kind, listed in (("tasks", list_tasks(["tree"])), ("datasets", list_datasets(["tree"]))):
+            out[kind] = [[e.file, e.name] if hasattr(e, "file") else [e.name, e.reason] for e in listed]
+        print(json.dumps(out))
+    ''')
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    out = subprocess.run([sys.executable, "-c", script], cwd=tmp_path, capture_output=True, text=True,
+                         env=env, timeout=60, stdin=subprocess.DEVNULL)
+    assert out.returncode == 0, out.stderr
+    listed = json.loads(out.stdout)
+    deep = [["tree/deep/" + "d/" * 1100 + "bottom.py", "bottom"]] if make is _deep else []
+    expected = {"tasks": deep + [["tree/good.py", "good"]], "datasets": [["tree/data.py", "rows"]]}
+    for kind, want in expected.items():
+        assert listed[kind][:len(want)] == want, listed
+        rest = listed[kind][len(want):]
+        assert len(rest) == len(skipped), listed
+        for (name_shown, reason), (want_name, want_reason) in zip(rest, skipped):
+            assert name_shown.endswith(want_name) and want_reason in reason, rest
+
+
+def test_discovery_names_search_paths_and_folders_it_cannot_read(tmp_path):
+    # Run as an unprivileged user: root reads a folder of mode 000.
+    base = tempfile.mkdtemp()
+    try:
+        os.chmod(base, 0o755)
+        write(pathlib.Path(base) / "tree" / "good.py", "@task\ndef good(): pass\n")
+        write(pathlib.Path(base) / "tree" / "locked" / "hidden.py", "@task\ndef hidden(): pass\n")
+        os.chmod(os.path.join(base, "tree", "locked"), 0)
+        script = ("import json\nfrom vesk_inspect.task import list_tasks\n"
+                  "print(json.dumps([[getattr(e, 'file', e.name), getattr(e, 'reason', e.name)]"
+                  " for e in list_tasks(['tree', 'missing'])]))\n")
+        env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+        kw = {"user": "nobody", "group": "nogroup", "extra_groups": []} if os.geteuid() == 0 else {}
+        out = subprocess.run([sys.executable, "-c", script], cwd=base, capture_output=True, text=True,
+                             env=env, timeout=60, **kw)
+        assert out.returncode == 0, out.stderr
+        assert json.loads(out.stdout) == [
+            ["tree/good.py", "good"],
+            ["tree/locked", "cannot read the folder: Permission denied"],
+            ["missing", "No such file or directory"],
+        ]
+    finally:
+        os.chmod(os.path.join(base, "tree", "locked"), 0o755)
+        shutil.rmtree(base)
+
+
+def test_eval_sample_ids_are_matched_as_written(project):
+    write(project / "tasks" / "ids.py", '''
+        from inspect_ai import Task, task
+        from inspect_ai.dataset import Sample
+
+        @task
+        def ids():
+            return Task(dataset=[Sample(input="a", id="01"), Sample(input="b", id=1),
+                                 Sample(input="c", id=3), Sample(input="d", id="x")])
+    ''')
+    cases = [(["01"], ["01"]), (["1"], [1]), (["3", "x"], [3, "x"]), (["--1"], []), (["-1", "03"], [])]
+    for given, matched in cases:
+        [log] = T.eval_tasks(["tasks/ids.py@ids"], ["mockllm/model"], [], None, None, given, False, None,
+                             None, 4, str(project / "logs"))
+        assert [s.id for s in log.samples] == matched, given
+
+
+def test_eval_finds_the_datasets_that_listing_finds(project, monkeypatch):
+    write(project / "datasets" / "extra.py", '''
+        from inspect_ai.dataset import Sample
+        from vesk_inspect.dataset import dataset
+
+        @dataset
+        def extra():
+            return [Sample(input="q", target="model", id="e1")]
+    ''')
+    assert "extra" in [d.name for d in list_datasets([])]
+
+    def evaluated():
+        [log] = T.eval_tasks([os.path.relpath(project / "tasks" / "hello.py") + "@plain"], ["mockllm/model"],
+                             [], "extra", None, [], False, None, None, 4, str(project / "logs"))
+        return [s.id for s in log.samples]
+
+    # Without a search path: the current directory, as for listing.
+    assert evaluated() == ["e1"]
+    # Along TASKPATH, from elsewhere.
+    elsewhere = project / "elsewhere"
+    elsewhere.mkdir()
+    monkeypatch.chdir(elsewhere)
+    monkeypatch.setenv("TASKPATH", str(project / "datasets"))
+    assert evaluated() == ["e1"]
+    monkeypatch.setenv("TASKPATH", str(elsewhere))
+    with pytest.raises(ValueError, match="Dataset named 'extra' not found"):
+        evaluated()

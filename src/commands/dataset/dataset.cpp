@@ -1,5 +1,6 @@
 #include "commands/dataset/dataset.hpp"
 
+#include "commands/task/common.hpp"
 #include "prompt/spinner.hpp"
 #include "util/util.hpp"
 
@@ -14,14 +15,14 @@ error::Status main(Args args) {
 }
 
 Result<std::vector<inspect::dataset::DatasetInfo>> list_datasets_dialog(const std::optional<std::string>& path) {
+  auto paths = task::search_paths(path);
   prompt::Spinner progress;
   progress.start("Finding datasets");
-  std::vector<std::string> paths;
-  for (const auto& p : util::split_path_or_env(path, "TASKPATH")) paths.push_back(p.string());
   // On failure the spinner is dropped as it stands.
-  auto datasets = VESK_TRY(inspect::dataset::list_datasets(paths));
+  auto listed = VESK_TRY(inspect::dataset::discover_datasets(paths));
   progress.clear();
-  return datasets;
+  inspect::warn_skipped(listed.skipped);
+  return std::move(listed.found);
 }
 
 }  // namespace vesk::commands::dataset

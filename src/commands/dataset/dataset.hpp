@@ -22,7 +22,8 @@ struct Args {
 error::Status main(Args args);
 
 // The datasets found along `path` (else TASKPATH), in the order the companion gives them,
-// under the spinner "Finding datasets". Interpreter lock held.
+// under the spinner "Finding datasets"; the entries that discovery passed over are warnings.
+// Interpreter lock held.
 Result<std::vector<inspect::dataset::DatasetInfo>> list_datasets_dialog(const std::optional<std::string>& path);
 
 }  // namespace vesk::commands::dataset

@@ -1,6 +1,7 @@
 #include "commands/dataset/list.hpp"
 
 #include "commands/dataset/dataset.hpp"
+#include "commands/task/common.hpp"
 #include "commands/task/list.hpp"
 #include "py/py.hpp"
 #include "term/size.hpp"
@@ -15,6 +16,7 @@ table::Table dataset_table(const std::vector<inspect::dataset::DatasetInfo>& dat
 }
 
 error::Status main(Args args) {
+  VESK_TRY(task::check_search_path(args.path));
   VESK_TRY(py::start());
   py::LockScope lock;
   auto datasets = VESK_TRY(list_datasets_dialog(args.path));

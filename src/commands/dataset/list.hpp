@@ -15,6 +15,8 @@ struct Args {
   std::optional<std::string> path;
 };
 
+// The table of the datasets found, or "No datasets found"; a `path` entry that names nothing is an
+// error.
 error::Status main(Args args);
 
 // The table of `dataset list`, in discovery order, not yet fitted. Interpreter lock held.

@@ -1,6 +1,8 @@
 #include "commands/task/common.hpp"
 
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
@@ -15,15 +17,33 @@ Error no_tasks() { return Error::general("Cannot find tasks to run"); }
 
 }  // namespace
 
-Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner) {
-  prompt::Spinner progress;
-  if (spinner) progress.start("Finding tasks");
+std::vector<std::string> search_paths(const std::optional<std::string>& path) {
   std::vector<std::string> paths;
   for (const auto& p : util::split_path_or_env(path, "TASKPATH")) paths.push_back(p.string());
+  return paths;
+}
+
+error::Status check_search_path(const std::optional<std::string>& path) {
+  if (!path) return {};
+  for (const auto& p : util::split_path_or_env(path, "TASKPATH")) {
+    std::error_code ec;
+    // An empty entry is the current directory; one that cannot be looked at is named by
+    // the discovery itself.
+    if (!p.empty() && !std::filesystem::exists(p, ec) && !ec)
+      return Error::general("Search path '" + p.string() + "' does not exist");
+  }
+  return {};
+}
+
+Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner) {
+  auto paths = search_paths(path);
+  prompt::Spinner progress;
+  if (spinner) progress.start("Finding tasks");
   // On failure the spinner is dropped as it stands.
-  auto tasks = VESK_TRY(inspect::task::list_tasks(paths));
+  auto listed = VESK_TRY(inspect::task::discover_tasks(paths));
   if (spinner) progress.clear();
-  return tasks;
+  inspect::warn_skipped(listed.skipped);
+  return std::move(listed.found);
 }
 
 Result<TaskInfo> select_task_impl(const std::optional<std::string>& name,

@@ -14,8 +14,17 @@ namespace vesk::commands::task {
 
 using inspect::task::TaskInfo;
 
+// The search paths: the entries of `path` (else TASKPATH) split at ":". Discovery names an
+// entry that names nothing in a warning.
+std::vector<std::string> search_paths(const std::optional<std::string>& path);
+
+// For a listing, where nothing found is no failure: an entry of `path` that names nothing is
+// an error naming it.
+error::Status check_search_path(const std::optional<std::string>& path);
+
 // The tasks found along `path` (else TASKPATH), in the order the companion gives them, under
-// the spinner "Finding tasks" when `spinner` is set. Interpreter lock held.
+// the spinner "Finding tasks" when `spinner` is set. The entries that discovery passed over
+// are warnings, once the spinner is gone. Interpreter lock held.
 Result<std::vector<TaskInfo>> list_tasks_impl(const std::optional<std::string>& path, bool spinner);
 
 // One task: the first called `name` when a name is given, the only one found, or the one

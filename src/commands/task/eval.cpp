@@ -19,6 +19,17 @@ std::string joined(const std::vector<std::string>& values) {
   return out;
 }
 
+// The companion searches a dataset named for the run beside the tasks, then along TASKPATH:
+// there `path` stands for it, as it does for the listings.
+error::Status use_search_path(const std::string& path) {
+  py::Object os = VESK_TRY(py::import("os"));
+  py::Object environ = VESK_TRY(py::get_attr(os.get(), "environ"));
+  py::Object set = VESK_TRY(py::get_attr(environ.get(), "__setitem__"));
+  auto args = VESK_TRY(py::arguments(std::string("TASKPATH"), path));
+  VESK_TRY(py::call(set.get(), std::move(args)));
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::string> additional_options(const Args& a) {
@@ -87,6 +98,7 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
   std::vector<std::string> names;
   for (const auto& t : tasks) names.push_back(t.get_full_name());
   std::string log_dir = eval_log_dir(args.log_dir);
+  if (args.dataset && args.path) VESK_TRY(use_search_path(*args.path));
 
   VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, args.limit, args.samples,
                                      args.shuffle, args.sandbox, args.epochs, 4, log_dir));

@@ -34,6 +34,7 @@ table::Table task_table(const std::vector<inspect::task::TaskInfo>& tasks) {
 }
 
 error::Status main(Args args) {
+  VESK_TRY(check_search_path(args.path));
   VESK_TRY(py::start());
   py::LockScope lock;
   auto tasks = VESK_TRY(list_tasks_impl(args.path, true));

@@ -17,6 +17,8 @@ struct Args {
   std::optional<std::string> path;
 };
 
+// The table of the tasks found, or "No tasks found"; a `path` entry that names nothing is an
+// error.
 error::Status main(Args args);
 
 // A rounded table with the header row (dim) and one row per entry: the name (bright yellow),

@@ -12,9 +12,15 @@ std::optional<std::string> DatasetInfo::get_description() const {
   return py::object_text(value);
 }
 
+Result<Discovered<DatasetInfo>> discover_datasets(const std::vector<std::string>& paths) {
+  py::Object listed = VESK_TRY(py::py_call("vesk_inspect.dataset", "list_datasets", paths));
+  return split_discovered<DatasetInfo>(listed.get());
+}
+
 Result<std::vector<DatasetInfo>> list_datasets(const std::vector<std::string>& paths) {
-  py::Object found = VESK_TRY(py::py_call("vesk_inspect.dataset", "list_datasets", paths));
-  return py::extract<std::vector<DatasetInfo>>(found.get());
+  auto listed = VESK_TRY(discover_datasets(paths));
+  warn_skipped(listed.skipped);
+  return std::move(listed.found);
 }
 
 }  // namespace vesk::inspect::dataset

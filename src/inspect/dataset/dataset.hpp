@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error/error.hpp"
+#include "inspect/task/discovery.hpp"
 #include "py/py.hpp"
 
 namespace vesk::inspect::dataset {
@@ -27,7 +28,10 @@ inline const auto& py_record(DatasetInfo*) {
   return r;
 }
 
-// The datasets found under the search paths, in the companion's order. Lock held.
+// The datasets found under the search paths, in the companion's order, and the entries it
+// passed over. Lock held.
+Result<Discovered<DatasetInfo>> discover_datasets(const std::vector<std::string>& paths);
+// The datasets found; each entry passed over is a warning (warn_skipped). Lock held.
 Result<std::vector<DatasetInfo>> list_datasets(const std::vector<std::string>& paths);
 
 }  // namespace vesk::inspect::dataset

@@ -64,9 +64,15 @@ std::optional<std::string> TaskInfo::get_description() const {
   return log::text_form(it->second);
 }
 
+Result<Discovered<TaskInfo>> discover_tasks(const std::vector<std::string>& paths) {
+  py::Object listed = VESK_TRY(py::py_call(kModule, "list_tasks", paths));
+  return split_discovered<TaskInfo>(listed.get());
+}
+
 Result<std::vector<TaskInfo>> list_tasks(const std::vector<std::string>& paths) {
-  py::Object found = VESK_TRY(py::py_call(kModule, "list_tasks", paths));
-  return py::extract<std::vector<TaskInfo>>(found.get());
+  auto listed = VESK_TRY(discover_tasks(paths));
+  warn_skipped(listed.skipped);
+  return std::move(listed.found);
 }
 
 Result<std::optional<py::Docstring>> get_task_doc(const TaskInfo& task) {

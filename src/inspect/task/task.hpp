@@ -10,6 +10,7 @@
 
 #include "error/error.hpp"
 #include "inspect/log/eval_log.hpp"
+#include "inspect/task/discovery.hpp"
 #include "py/py.hpp"
 
 namespace vesk::inspect::task {
@@ -33,7 +34,10 @@ inline const auto& py_record(TaskInfo*) {
   return r;
 }
 
-// The tasks found under the search paths, in the companion's order.
+// The tasks found under the search paths, in the companion's order, and the entries it
+// passed over.
+Result<Discovered<TaskInfo>> discover_tasks(const std::vector<std::string>& paths);
+// The tasks found; each entry passed over is a warning (warn_skipped).
 Result<std::vector<TaskInfo>> list_tasks(const std::vector<std::string>& paths);
 
 // The task's parsed docstring: none when it has no text "__doc__" (the companion is not asked

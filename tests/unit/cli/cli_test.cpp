@@ -215,6 +215,30 @@ TEST(CommandLine, EvalRecord) {
   EXPECT_EQ(e.log_dir, std::filesystem::path("L"));
 }
 
+TEST(CommandLine, CountsAreDecimalWhateverTheirLeadingZeros) {
+  using Get = std::optional<std::size_t> (*)(const Args&);
+  const Get eval_limit = [](const Args& a) { return std::get<c::task::eval::Args>(a.cmd).limit; };
+  const Get eval_epochs = [](const Args& a) { return std::get<c::task::eval::Args>(a.cmd).epochs; };
+  const Get list_limit = [](const Args& a) { return std::get<c::log::list::Args>(a.cmd).limit; };
+  const Get log_list_limit = [](const Args& a) {
+    return std::get<c::log::list::Args>(std::get<c::log::Args>(a.cmd).cmd).limit;
+  };
+  const struct {
+    std::vector<std::string> args;
+    Get get;
+    std::size_t value;
+  } cases[] = {
+      {{"eval", "--limit", "010"}, eval_limit, 10},
+      {{"eval", "-l", "08"}, eval_limit, 8},
+      {{"eval", "--epochs", "011"}, eval_epochs, 11},
+      {{"eval", "-e", "+09"}, eval_epochs, 9},
+      {{"list", "-l", "010"}, list_limit, 10},
+      {{"log", "list", "--limit", "0019"}, log_list_limit, 19},
+      {{"list", "-l", "00"}, list_limit, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.get(ok(c.args)), c.value) << c.args[c.args.size() - 1];
+}
+
 TEST(CommandLine, LogRecords) {
   auto l = std::get<c::log::list::Args>(ok({"list", "-mmm", "-d", "--log-dir", "x"}).cmd);
   EXPECT_EQ(l.more, 3);

@@ -2,6 +2,7 @@
 #include "inspect/task/task.hpp"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -146,6 +147,32 @@ TEST_F(TaskCompanionTest, UnreadableTaskListsAreErrors) {
     ASSERT_FALSE(r.ok()) << c.result;
     EXPECT_NE(chain(r.error()).find(c.error), std::string::npos) << chain(r.error());
   }
+}
+
+TEST_F(TaskCompanionTest, EntriesPassedOverAreSetApartFromTasksAndDatasets) {
+  // What the companion gives for a tree with a pipe and a name that is not UTF-8 beside a task.
+  std::ofstream("tasks/old\xff.py") << "@task\ndef odd(): pass\n";
+  ASSERT_EQ(::mkfifo("tasks/pipe.py", 0600), 0);
+  auto tasks = discover_tasks({"tasks"});
+  ASSERT_TRUE(tasks.ok()) << chain(tasks.error());
+  ASSERT_EQ(tasks->found.size(), 2u);
+  EXPECT_EQ(tasks->found[1].get_full_name(), "tasks/hello.py@renamed");
+  ASSERT_EQ(tasks->skipped.size(), 2u);
+  EXPECT_EQ(tasks->skipped[0].name, "tasks/old\\xff.py");
+  EXPECT_EQ(tasks->skipped[0].reason, "its name is not valid UTF-8");
+  EXPECT_EQ(tasks->skipped[1].name, "tasks/pipe.py");
+  EXPECT_EQ(tasks->skipped[1].reason, "it is not a regular file");
+  auto listed = list_tasks({"tasks"});
+  ASSERT_TRUE(listed.ok()) << chain(listed.error());
+  EXPECT_EQ(listed->size(), 2u);
+
+  auto datasets = dataset::discover_datasets({"tasks"});
+  ASSERT_TRUE(datasets.ok()) << chain(datasets.error());
+  EXPECT_EQ(datasets->found.size(), 2u);
+  EXPECT_EQ(datasets->skipped.size(), 2u);
+  auto data_listed = dataset::list_datasets({"tasks"});
+  ASSERT_TRUE(data_listed.ok()) << chain(data_listed.error());
+  EXPECT_EQ(data_listed->size(), 2u);
 }
 
 TEST_F(TaskCompanionTest, EvalTasksPassesElevenArguments) {
