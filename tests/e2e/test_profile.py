@@ -501,8 +501,13 @@ def test_profile_use_refuses_what_is_not_a_regular_file_at_once(use_project, kin
         env_file.mkdir()
         final = env_file
     else:
-        env_file.symlink_to("/dev/null")
-        final = "/dev/null"
+        # A device of our own: a fault here must not replace a system one.
+        final = root / "null"
+        try:
+            os.mknod(final, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        except PermissionError:
+            pytest.skip("cannot make a device node")
+        env_file.symlink_to("null")
     r = run_vesk(["profile", "use", "dev"], work, timeout=10)
     assert (r.returncode, r.stdout) == (1, "")
     assert r.stderr == f"Cannot update {final}: not a regular file"
