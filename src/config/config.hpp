@@ -35,7 +35,7 @@ struct TextPosition {
   bool operator==(const TextPosition&) const = default;
 };
 
-// The start of the first key or table header of the TOML `text` that takes it past
+// The start of the first key, table header or bracket of the TOML `text` that takes it past
 // kMaxKeyDepth; nothing when it stays within. Strings and comments are passed over; text that
 // is not TOML is measured all the same.
 std::optional<TextPosition> too_deep(std::string_view text);
