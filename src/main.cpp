@@ -3,6 +3,8 @@
 // its result into the exit status.
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <variant>
 
@@ -76,13 +78,31 @@ int finish(error::Status result) {
   return 1;
 }
 
+// The end of a run cut short by an exception: its text to standard error, status 1.
+int failed(const char* what) {
+  std::fflush(stdout);
+  std::fputs(what, stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
 }  // namespace
 
 }  // namespace vesk
 
 int main(int argc, char** argv) {
-  auto parsed = vesk::cli::parse(argc, argv);
-  if (auto* exit = std::get_if<vesk::cli::Exit>(&parsed))
-    return exit->status == 0 ? vesk::finish({}) : exit->status;
-  return vesk::finish(vesk::run(std::move(std::get<vesk::cli::Args>(parsed))));
+  try {
+    auto parsed = vesk::cli::parse(argc, argv);
+    if (auto* exit = std::get_if<vesk::cli::Exit>(&parsed))
+      return exit->status == 0 ? vesk::finish({}) : exit->status;
+    return vesk::finish(vesk::run(std::move(std::get<vesk::cli::Args>(parsed))));
+  } catch (const std::bad_alloc&) {
+    return vesk::failed("Out of memory");
+  } catch (const std::exception& e) {
+    try {
+      return vesk::failed(vesk::term::shown_safely(std::string("Internal error: ") + e.what()).c_str());
+    } catch (...) {
+      return vesk::failed("Internal error");
+    }
+  }
 }

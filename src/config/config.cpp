@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 #include <toml++/toml.h>
@@ -18,14 +20,21 @@ namespace {
 // A path as text, with bytes that are not valid UTF-8 shown as U+FFFD.
 std::string path_text(const std::filesystem::path& path) { return util::lossy_text(path.string()); }
 
-// The whole file as bytes: "Cannot read" when it cannot be opened, the I/O error when a
-// read fails.
+// The whole file as bytes: "Cannot read" when it cannot be opened or holds more than
+// kMaxFileBytes, the I/O error when a read fails. A FIFO without a writer reads as empty
+// rather than waiting for one.
 Result<std::string> read_file(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     int code = errno;
     return Error::general(
         fmt::format("Cannot read {}: {}", path_text(path), error::IoError::from_errno(code).to_string()));
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    int code = errno;
+    ::close(fd);
+    return Error::from_errno(code);
   }
   std::string text;
   char buf[65536];
@@ -38,10 +47,55 @@ Result<std::string> read_file(const std::filesystem::path& path) {
       return Error::from_errno(code);
     }
     if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+      ::close(fd);
+      return Error::general(fmt::format("Cannot read {}: larger than {} MiB, too large for a configuration file",
+                                        path_text(path), kMaxFileBytes >> 20));
+    }
     text.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return text;
+}
+
+// The end of the TOML string that starts at `i`, counting the lines it spans. An unterminated
+// single-line string ends at its line's end.
+std::size_t skip_string(std::string_view t, std::size_t i, std::size_t& line, std::size_t& line_start) {
+  const char q = t[i];
+  const bool basic = q == '"';
+  const std::string_view delim = basic ? "\"\"\"" : "'''";
+  if (t.substr(i, 3) == delim) {
+    i += 3;
+    while (i < t.size()) {
+      const char c = t[i];
+      if (c == '\n') {
+        ++line;
+        line_start = ++i;
+      } else if (basic && c == '\\') {
+        i += 1;
+        if (i < t.size() && t[i] == '\n') {
+          ++line;
+          line_start = i + 1;
+        }
+        i += 1;
+      } else if (c == q && t.substr(i, 3) == delim) {
+        i += 3;
+        // Up to two more quotes still belong to the string.
+        for (int k = 0; k < 2 && i < t.size() && t[i] == q; ++k) ++i;
+        return i;
+      } else {
+        ++i;
+      }
+    }
+    return t.size();
+  }
+  for (++i; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c == '\n') return i;
+    if (c == q) return i + 1;
+    if (basic && c == '\\' && i + 1 < t.size() && t[i + 1] != '\n') ++i;
+  }
+  return t.size();
 }
 
 // The lines of the source, to quote the one a report points at.
@@ -56,6 +110,17 @@ std::string_view source_line(std::string_view text, std::size_t line) {
   std::string_view l = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
   if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
   return l;
+}
+
+// Characters of a source line quoted whole in a report; a longer line is cut after the span.
+constexpr std::size_t kQuotedChars = 160;
+
+// The first `n` characters of a UTF-8 text.
+std::string_view first_chars(std::string_view text, std::size_t n) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == n) return text.substr(0, i);
+  return text;
 }
 
 // Number of characters of a UTF-8 text (the unit of TOML columns).
@@ -74,16 +139,21 @@ std::size_t char_count(std::string_view text) {
 //   2 | help = 5
 //     |        ^
 //   invalid type: integer `5`, expected a string
-std::string report(std::string_view text, const toml::source_region& where, std::string_view reason) {
-  std::size_t line = where.begin.line == 0 ? 1 : where.begin.line;
-  std::size_t column = where.begin.column == 0 ? 1 : where.begin.column;
+std::string report(std::string_view text, TextPosition begin, TextPosition end, std::string_view reason) {
+  std::size_t line = begin.line == 0 ? 1 : begin.line;
+  std::size_t column = begin.column == 0 ? 1 : begin.column;
   std::string_view quoted = source_line(text, line);
   std::size_t marks = 1;
-  if (where.end.line == where.begin.line && where.end.column > where.begin.column)
-    marks = where.end.column - where.begin.column;
+  if (end.line == begin.line && end.column > begin.column) marks = end.column - begin.column;
   std::size_t line_chars = char_count(quoted);
   if (column - 1 < line_chars && column - 1 + marks > line_chars) marks = line_chars - (column - 1);
   if (marks == 0) marks = 1;
+  // A long line is quoted up to the end of the span only.
+  std::string cut;
+  if (line_chars > kQuotedChars && column - 1 + marks < line_chars) {
+    cut = std::string(first_chars(quoted, std::max(kQuotedChars, column - 1 + marks))) + "…";
+    quoted = cut;
+  }
   std::string number = std::to_string(line);
   std::string gutter(number.size(), ' ');
   std::string out = fmt::format("TOML parse error at line {}, column {}\n", line, column);
@@ -93,6 +163,10 @@ std::string report(std::string_view text, const toml::source_region& where, std:
   out += reason;
   out += '\n';
   return out;
+}
+
+std::string report(std::string_view text, const toml::source_region& where, std::string_view reason) {
+  return report(text, {where.begin.line, where.begin.column}, {where.end.line, where.end.column}, reason);
 }
 
 // What a value is, in the words of a wrong-type report.
@@ -156,6 +230,112 @@ Result<std::map<std::string, Profile>> read_profiles(std::string_view text, cons
 
 }  // namespace
 
+std::optional<TextPosition> too_deep(std::string_view t) {
+  struct Open {
+    std::size_t depth;  // the depth inside the bracket
+    bool table;         // an inline table, else an array
+  };
+  std::size_t line = 1, line_start = 0;
+  std::size_t base = 0;          // parts of the current table header
+  std::size_t depth = 0;         // reached so far on the way to the current key or value
+  std::vector<Open> open;        // the arrays and inline tables open here
+  bool statement_start = true;   // nothing but blanks and comments since the last statement
+  bool in_header = false;
+  bool expect_key = true;        // a chain here is a key (else a value, which adds nothing)
+  bool in_chain = false;         // within a run of key parts joined by dots
+  // Where the current chain starts: its line, the index of that line's start, its index.
+  std::size_t chain_line = 1, chain_line_start = 0, chain_start = 0;
+  auto position = [&](std::size_t at_line, std::size_t from, std::size_t i) {
+    return TextPosition{at_line, char_count(t.substr(from, i - from)) + 1};
+  };
+  for (std::size_t i = 0; i < t.size();) {
+    const char c = t[i];
+    switch (c) {
+      case '\n':
+        in_chain = false;
+        if (in_header) {
+          base = depth;
+          in_header = false;
+        }
+        if (open.empty()) {
+          depth = base;
+          statement_start = expect_key = true;
+        }
+        ++line;
+        line_start = ++i;
+        continue;
+      case ' ':
+      case '\t':
+      case '\r':
+        ++i;
+        continue;
+      case '#':
+        in_chain = false;
+        while (i < t.size() && t[i] != '\n') ++i;
+        continue;
+      case '[':
+      case '{':
+        in_chain = false;
+        if (c == '[' && open.empty() && statement_start) {
+          in_header = expect_key = true;
+          depth = 0;
+          i += t.substr(i, 2) == "[[" ? 2 : 1;
+        } else {
+          if (++depth > kMaxKeyDepth) return position(line, line_start, i);
+          open.push_back({depth, c == '{'});
+          expect_key = c == '{';
+          ++i;
+        }
+        statement_start = false;
+        continue;
+      case ']':
+      case '}':
+        in_chain = false;
+        if (in_header) {
+          base = depth;
+          in_header = false;
+        } else if (!open.empty()) {
+          depth = open.back().depth - 1;
+          open.pop_back();
+        }
+        expect_key = false;
+        ++i;
+        continue;
+      case ',':
+        in_chain = false;
+        if (!open.empty()) {
+          depth = open.back().depth;
+          expect_key = open.back().table;
+        }
+        ++i;
+        continue;
+      case '=':
+        in_chain = expect_key = statement_start = false;
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    statement_start = false;
+    if (!in_chain && expect_key) {
+      in_chain = true;
+      chain_line = line;
+      chain_line_start = line_start;
+      chain_start = i;
+      if (++depth > kMaxKeyDepth) return position(line, line_start, i);
+    }
+    if (c == '.') {
+      if (in_chain && ++depth > kMaxKeyDepth) return position(chain_line, chain_line_start, chain_start);
+      ++i;
+    } else if (c == '"' || c == '\'') {
+      i = skip_string(t, i, line, line_start);
+    } else {
+      ++i;
+    }
+  }
+  return std::nullopt;
+}
+
 void debug_fmt(debug::Formatter& f, const Profile& p) {
   f.record("Profile")
       .field("help", p.help)
@@ -166,6 +346,9 @@ void debug_fmt(debug::Formatter& f, const Profile& p) {
 }
 
 Result<Config> Config::parse(std::string_view text, const std::filesystem::path& path) {
+  if (auto at = too_deep(text))
+    return Error::general(
+        report(text, *at, *at, fmt::format("exceeded maximum key depth of {} in {}", kMaxKeyDepth, path_text(path))));
   toml::table root;
   try {
     root = toml::parse(text, path.string());

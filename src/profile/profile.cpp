@@ -25,6 +25,9 @@ struct Assignment {
   std::string shown;  // the value for the debug record: secrets left as placeholders
 };
 
+// Whether the variable is set, whatever its bytes.
+bool is_set(const std::string& name) { return std::getenv(name.c_str()) != nullptr; }
+
 error::Status check_settable(const Assignment& a) {
   if (a.name.empty() || a.name.find('=') != std::string::npos || a.name.find('\0') != std::string::npos)
     return Error::general(fmt::format("Cannot set environment variable {}: invalid name", debug::quote(a.name)));
@@ -51,14 +54,14 @@ error::Status apply_profile_with_secrets(const config::Config& config) {
   // Every value is worked out and checked before the first variable is set, so a failure
   // leaves the environment as it was.
   std::vector<Assignment> assignments;
-  if (profile.log_dir && !util::env_var("INSPECT_LOG_DIR")) {
+  if (profile.log_dir && !is_set("INSPECT_LOG_DIR")) {
     std::string value = (dir / *profile.log_dir).string();
     if (!util::valid_utf8(value))
       return Error::general(fmt::format("Log directory {} is not valid UTF-8 text", util::lossy_text(value)));
     assignments.push_back({"INSPECT_LOG_DIR", value, value});
   }
   for (const auto& [var, raw] : profile.env) {
-    if (util::env_var(var)) continue;
+    if (is_set(var)) continue;
     assignments.push_back({var, secrets ? secrets->apply(raw) : raw, raw});
   }
   for (const Assignment& a : assignments) VESK_TRY(check_settable(a));

@@ -5,11 +5,12 @@ put first on PATH: it prints the JSON it is given or fails with a given status a
 import os
 import re
 import stat
+import subprocess
 import textwrap
 
 import pytest
 
-from conftest import PROGRAMS, run_vesk
+from conftest import PROGRAMS, run_vesk, vesk_env
 
 PROFILE_ENV = PROGRAMS / "profile_env"
 
@@ -444,3 +445,81 @@ def test_profile_use_follows_a_link(use_project):
     assert r.returncode == 0, r.stderr
     assert (root / ".env").is_symlink()
     assert real.read_bytes() == b"A=1\nVESK_PROFILE=dev\n"
+
+
+@pytest.mark.parametrize(
+    "links, final",
+    [
+        # A dangling link: its target is created, in the link's folder's terms.
+        ({".env": "../private/project.env"}, "../private/project.env"),
+        # A chain of links, relative to each link's own folder, ending nowhere yet.
+        ({".env": "private/first", "private/first": "../other/second"}, "other/second"),
+        # An absolute dangling link.
+        ({".env": "{root}/private/abs.env"}, "private/abs.env"),
+    ],
+)
+def test_profile_use_writes_through_a_dangling_link(tmp_path, links, final):
+    root = tmp_path / "project"
+    root.mkdir()
+    (root / "vesk.toml").write_text(USE_CONFIG)
+    for folder in ("private", "other", tmp_path / "private"):
+        (root / folder).mkdir(exist_ok=True)
+    for name, target in links.items():
+        (root / name).symlink_to(target.format(root=root))
+    r = run_vesk(["profile", "use", "dev"], root)
+    assert r.returncode == 0, r.stderr
+    for name, target in links.items():
+        assert os.readlink(root / name) == target.format(root=root)
+    assert (root / final).read_bytes() == b"VESK_PROFILE=dev\n"
+    assert not (root / final).is_symlink()
+    # Start-up reads the profile back through the link.
+    r = run_vesk(["profile", "status"], root)
+    assert table_rows(r.stdout)[0] == [dim("Active profile"), yellow("dev")], r.stderr
+
+
+def test_profile_use_through_a_link_into_a_missing_folder_fails_and_keeps_the_link(use_project):
+    root, work = use_project
+    (root / ".env").symlink_to("missing/project.env")
+    r = run_vesk(["profile", "use", "dev"], work)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr == "No such file or directory (os error 2)"
+    assert os.readlink(root / ".env") == "missing/project.env"
+
+
+@pytest.mark.parametrize("kind", ["fifo", "link to fifo", "directory", "link to device"])
+def test_profile_use_refuses_what_is_not_a_regular_file_at_once(use_project, kind):
+    root, work = use_project
+    env_file = root / ".env"
+    if kind == "fifo":
+        os.mkfifo(env_file)
+        final = env_file
+    elif kind == "link to fifo":
+        os.mkfifo(root / "pipe")
+        env_file.symlink_to("pipe")
+        final = root / "pipe"
+    elif kind == "directory":
+        env_file.mkdir()
+        final = env_file
+    else:
+        # A device of our own: a fault here must not replace a system one.
+        final = root / "null"
+        try:
+            os.mknod(final, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+        except PermissionError:
+            pytest.skip("cannot make a device node")
+        env_file.symlink_to("null")
+    r = run_vesk(["profile", "use", "dev"], work, timeout=10)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr == f"Cannot update {final}: not a regular file"
+    assert list(root.glob(".env.*")) == []
+    if kind.startswith("link"):
+        assert env_file.is_symlink()
+
+
+def test_set_variable_that_is_not_utf8_is_kept(tmp_path):
+    (tmp_path / "vesk.toml").write_text('[profiles.p]\nlog_dir = "logs"\n[profiles.p.env]\nVESK_LOG = "x"\n')
+    env = vesk_env(VESK_PROFILE="p", VESK_LOG=os.fsdecode(b"\xff"), INSPECT_LOG_DIR=os.fsdecode(b"caf\xe9"))
+    r = subprocess.run([PROFILE_ENV, "VESK_LOG", "INSPECT_LOG_DIR"], cwd=tmp_path, env=env, capture_output=True,
+                       stdin=subprocess.DEVNULL, timeout=60)
+    assert (r.returncode, r.stderr) == (0, b"")
+    assert r.stdout == b"VESK_LOG=\xff\nINSPECT_LOG_DIR=caf\xe9\n"

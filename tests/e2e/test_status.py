@@ -3,8 +3,12 @@ stand-in on PYTHONPATH (or without the companion package)."""
 
 import os
 import re
+import subprocess
+import time
 
-from conftest import SOURCE, run_vesk
+import pytest
+
+from conftest import SOURCE, VESK, run_vesk, vesk_env
 
 PYTHON = os.path.join(SOURCE, "python")
 STANDIN = os.path.join(SOURCE, "python", "standin")
@@ -101,3 +105,48 @@ def test_table_is_cut_to_60_columns_when_no_stream_is_a_terminal(tmp_path):
     # A narrow table keeps its width.
     r = run_vesk(["status", "--log-dir", "y"], tmp_path)
     assert max(len(re.sub(r"\x1b\[[0-9;]*m", "", l)) for l in r.stdout.splitlines()) < 60
+
+
+# ---- the configuration file above the current directory -----------------------------------
+
+
+@pytest.mark.parametrize(
+    "head, parts, tail, column",
+    [
+        ("[profiles", 40_000, "]", 2),
+        ("[[a", 1_000_000, "]]", 3),
+        ("  profiles", 40_000, " = 1", 3),
+    ],
+    ids=["header-40000", "array-header-1000000", "key-40000"],
+)
+def test_too_deep_configuration_is_refused_before_the_command(tmp_path, head, parts, tail, column):
+    config = tmp_path / "vesk.toml"
+    config.write_text("# above every command run below\n" + head + ".a" * parts + tail + "\n")
+    work = tmp_path / "clone" / "sub"
+    work.mkdir(parents=True)
+    r = run_vesk(["status"], work, timeout=30)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr.startswith(f"TOML parse error at line 2, column {column}\n"), r.stderr[:300]
+    assert r.stderr.endswith(f"\nexceeded maximum key depth of 1000 in {config.resolve()}\n"), r.stderr[-300:]
+    assert len(r.stderr) < 1000
+
+
+def test_configuration_that_never_ends_is_refused_quickly(tmp_path):
+    started = time.monotonic()
+    r = run_vesk(["--config", "/dev/zero", "status"], tmp_path, timeout=30)
+    assert (r.returncode, r.stdout) == (1, "")
+    assert r.stderr == "Cannot read /dev/zero: larger than 8 MiB, too large for a configuration file"
+    assert time.monotonic() - started < 10
+
+
+def test_configuration_from_a_pipe_or_a_fifo_without_writer(tmp_path):
+    # A pipe is read whole, even when its writer is slow to start.
+    r = subprocess.run(
+        ["bash", "-c", f"exec {VESK} -c <(sleep 0.5; printf '[profiles.piped]\\n') profile list"],
+        cwd=tmp_path, env=vesk_env(), capture_output=True, text=True, timeout=30)
+    assert r.returncode == 0, r.stderr
+    assert "piped" in r.stdout
+    # A FIFO found by the search, with nobody writing to it, is an empty configuration.
+    os.mkfifo(tmp_path / "vesk.toml")
+    r = run_vesk(["profile", "list"], tmp_path, timeout=30)
+    assert (r.returncode, r.stdout, r.stderr) == (0, f"No profiles defined in {tmp_path.resolve()}/vesk.toml\n", "")

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -55,9 +57,14 @@ struct Existing {
   gid_t gid = 0;
 };
 
-// The file's bytes when it exists; nothing when nothing is there.
+Error not_regular(const std::filesystem::path& path) {
+  return Error::general(fmt::format("Cannot update {}: not a regular file", util::lossy_text(path.string())));
+}
+
+// The file's bytes when it exists; nothing when nothing is there. Anything but a regular file
+// is refused without waiting on it; a link found here is an error (links are followed before).
 Result<std::optional<Existing>> read_existing(const std::filesystem::path& path) {
-  Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  Fd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
   if (fd.fd < 0) {
     if (errno == ENOENT) return std::optional<Existing>();
     return Error::from_errno(errno);
@@ -65,6 +72,7 @@ Result<std::optional<Existing>> read_existing(const std::filesystem::path& path)
   Existing e;
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0) return Error::from_errno(errno);
+  if (!S_ISREG(st.st_mode)) return not_regular(path);
   e.mode = st.st_mode & 07777;
   e.uid = st.st_uid;
   e.gid = st.st_gid;
@@ -81,6 +89,30 @@ Result<std::optional<Existing>> read_existing(const std::filesystem::path& path)
   if (!util::valid_utf8(e.text))
     return Error::io(error::IoError::custom(error::IoKind::InvalidData, "stream did not contain valid UTF-8"));
   return std::optional<Existing>(std::move(e));
+}
+
+// What `path` names once every link on the way is followed, a relative target being relative
+// to its link's folder; with its file type when something is there.
+struct Final {
+  std::filesystem::path path;
+  std::optional<mode_t> type;
+};
+
+Result<Final> follow_links(std::filesystem::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return Final{path, std::nullopt};
+      return Error::from_errno(errno);
+    }
+    if (!S_ISLNK(st.st_mode)) return Final{path, st.st_mode & S_IFMT};
+    std::error_code ec;
+    std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    if (ec) return Error::io(error::IoError::from_error_code(ec));
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return Error::from_errno(ELOOP);
 }
 
 mode_t creation_mode() {
@@ -198,17 +230,13 @@ error::Status main(Args args, const config::Config& config) {
     return Error::general(fmt::format("Profile name {} cannot be written to {}: it holds {}", debug::quote(name),
                                       util::lossy_text(env_path.string()), *why));
 
-  // A link is followed, so that the file it points at is the one replaced.
-  std::filesystem::path target = env_path;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(env_path, ec)) {
-    auto resolved = std::filesystem::weakly_canonical(env_path, ec);
-    if (!ec) target = resolved;
-  }
+  // Links are followed, dangling or not: the file at the end of the chain is the one written.
+  const Final target = VESK_TRY(follow_links(env_path));
+  if (target.type && *target.type != S_IFREG) return not_regular(target.path);
 
-  std::optional<Existing> existing = VESK_TRY(read_existing(target));
-  const std::string content = VESK_TRY(with_profile(existing ? existing->text : std::string(), name, target));
-  VESK_TRY(replace_file(target, content, existing));
+  std::optional<Existing> existing = VESK_TRY(read_existing(target.path));
+  const std::string content = VESK_TRY(with_profile(existing ? existing->text : std::string(), name, target.path));
+  VESK_TRY(replace_file(target.path, content, existing));
 
   return util::write_stdout(status::profile_status(name, config.path, env_path, false) + "\n");
 }
