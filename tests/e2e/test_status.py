@@ -4,7 +4,10 @@ stand-in on PYTHONPATH (or without the companion package)."""
 import os
 import re
 
-from conftest import SOURCE, run_vesk
+import pytest
+
+from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
+from conftest import SOURCE, VESK, run_vesk
 
 PYTHON = os.path.join(SOURCE, "python")
 STANDIN = os.path.join(SOURCE, "python", "standin")
@@ -101,3 +104,28 @@ def test_table_is_cut_to_60_columns_when_no_stream_is_a_terminal(tmp_path):
     # A narrow table keeps its width.
     r = run_vesk(["status", "--log-dir", "y"], tmp_path)
     assert max(len(re.sub(r"\x1b\[[0-9;]*m", "", l)) for l in r.stdout.splitlines()) < 60
+
+
+@pytest.mark.parametrize("kind, given, shown", [
+    ("file", "afile", "afile"),
+    ("unreadable", "locked", "locked"),
+    ("unreadable", None, "logs"),  # found upward
+])
+def test_a_log_directory_that_cannot_be_listed_is_marked_as_a_missing_one(open_tmp, kind, given, shown):
+    if kind == "file":
+        (open_tmp / given).write_text("")
+    else:
+        (open_tmp / shown).mkdir(mode=0o700)  # root's alone
+    args = ["status"] + (["--log-dir", given] if given else [])
+    r = run_as_nobody(args, open_tmp) if kind == "unreadable" else run_vesk(args, open_tmp)
+    assert r.returncode == 0, r.stderr
+    assert dict(rows(r.stdout))["Log dir"] == GREY + shown + NOCOLOR
+
+
+def test_a_current_directory_that_is_gone_is_shown_as_such(tmp_path):
+    (tmp_path / "gone").mkdir()
+    r = run_vesk(["-c", 'cd gone && rmdir ../gone && exec "$0" status', VESK], tmp_path, program="/bin/sh")
+    assert r.returncode == 0, r.stderr
+    value = dict(rows(r.stdout))["Log dir"]
+    assert value.startswith(RED) and value.endswith(NOCOLOR), value
+    assert shown_as(value[len(RED):-len(NOCOLOR)], "Cannot find the current directory: No such file or directory"), value
