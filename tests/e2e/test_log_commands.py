@@ -411,7 +411,7 @@ LOG_COMMANDS = [["list"], ["log", "info", "hxs4q9"], ["delete", "-a"], ["log", "
     ("file", "afile/logs", "option", "Logs directory 'afile/logs' is not a directory"),
     ("unreadable", "locked", "option", "Logs directory 'locked' cannot be read: Permission denied (os error 13)"),
     ("unreadable", "logs", "upward", "Logs directory '{tmp}/logs' cannot be read: Permission denied (os error 13)"),
-], ids=lambda v: v if isinstance(v, str) and len(v) < 16 else None)
+], ids=["missing", "file", "file-in-env", "file-odd-name", "under-a-file", "unreadable", "unreadable-upward"])
 def test_a_log_directory_that_cannot_be_listed_is_an_error_naming_it(open_tmp, args, kind, given, how, message):
     log = fixture_copy(COPIED[3], open_tmp)
     if kind == "file":
