@@ -123,6 +123,9 @@ def list_logs(log_dir: str, deleted: bool) -> list:
                 # directory here again, one entry at a time.
                 unread = []
                 infos = _walk_logs(_log_files(log_dir, "", unread), "")
+            except RecursionError:
+                # The framework's walk recurses: a deeper tree is listed from the walk here.
+                infos = _walk_logs(files, "")
     out = []
     for i in infos:
         if isinstance(i, Unlisted):

@@ -216,3 +216,26 @@ def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
     assert deleted == ["file://" + str(logs / "open" / (B + ".deleted")), unread]
     # The log directory itself is no empty listing.
     assert root_error == ["PermissionError", str(logs / "locked")]
+
+
+def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch):
+    top = tmp_path / "logs"
+    top.mkdir()
+    monkeypatch.chdir(top)  # paths of 1,100 folders are too long to name whole
+    depth = 0
+    try:
+        for depth in range(1, 1101):
+            os.mkdir("d")
+            os.chdir("d")
+        shutil.copy(os.path.join(LIST_DIR, A), A)
+        shutil.copy(os.path.join(LIST_DIR, B), B + ".deleted")
+        for deleted, name in ((False, A), (True, B + ".deleted")):
+            [info] = list_logs(str(top), deleted)
+            assert info.name.endswith("/d/" + name), deleted
+    finally:
+        # Removed from the bottom up: a recursive removal fails at this depth.
+        for name in os.listdir("."):
+            os.remove(name)
+        for _ in range(depth):
+            os.chdir("..")
+            os.rmdir("d")
