@@ -12,6 +12,10 @@ cannot break a whole listing or log view:
 - an entry that cannot be listed (a name that is not UTF-8, a file gone between
   the directory scan and its stat, a dangling link, anything but a regular file)
   is given as an `Unlisted` naming it, so that vesk can say so and list the others;
+  so is a folder below the log directory that cannot be read (the framework would
+  pass over it without a word);
+- a log directory that does not exist, is not a directory or cannot be read fails
+  with its OSError, never lists as empty;
 - only transcript events of the kinds vesk knows;
 - a tool choice that names a function is given as the word "any";
 - a stop reason outside the known words is given as "unknown";
@@ -29,6 +33,8 @@ from dataclasses import dataclass, field
 from typing import Any
 
 from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
+
+from ._walk import walk
 
 DELETED_SUFFIX = ".deleted"
 NOT_REGULAR = "it is not a regular file"
@@ -63,16 +69,18 @@ class LogInfo:
 
 class Unlisted:
     """An entry of a log directory that cannot be listed: its path (bytes that are
-    not UTF-8 and unprintable characters written as backslash escapes) and why."""
+    not UTF-8 and unprintable characters written as backslash escapes), why, and
+    whether it is a folder that cannot be read."""
 
-    __slots__ = ("name", "reason")
+    __slots__ = ("name", "reason", "folder")
 
-    def __init__(self, name: str, reason: str) -> None:
+    def __init__(self, name: str, reason: str, folder: bool = False) -> None:
         self.name = _shown(name)
         self.reason = reason
+        self.folder = folder
 
     def __repr__(self) -> str:
-        return f"Unlisted(name={self.name!r}, reason={self.reason!r})"
+        return f"Unlisted(name={self.name!r}, reason={self.reason!r}, folder={self.folder!r})"
 
 
 def _shown(name: str) -> str:
@@ -97,26 +105,34 @@ def has_log_id(name: str) -> bool:
 
 def list_logs(log_dir: str, deleted: bool) -> list:
     """The logs of a directory (searched recursively): the active ones, or the
-    soft-deleted ones when `deleted` is true."""
+    soft-deleted ones when `deleted` is true; then an `Unlisted` for each folder below
+    it that cannot be read. A directory that cannot be listed raises its OSError."""
+    unread: list = []
     if deleted:
-        infos = _walk_logs(log_dir, DELETED_SUFFIX)
-    elif any(not isinstance(st, os.stat_result) for _, _, st in _log_files(log_dir, "")):
-        # The framework would fail on such an entry, or block reading it.
-        infos = _walk_logs(log_dir, "")
+        infos = _walk_logs(_log_files(log_dir, DELETED_SUFFIX, unread), DELETED_SUFFIX)
     else:
-        try:
-            infos = list_eval_logs(log_dir)
-        except OSError:
-            # An entry went away between the framework's scan and its stat: walk the
-            # directory here, one entry at a time.
-            infos = _walk_logs(log_dir, "")
+        files = list(_log_files(log_dir, "", unread))
+        if any(not isinstance(st, os.stat_result) for _, _, st in files):
+            # The framework would fail on such an entry, or block reading it.
+            infos = _walk_logs(files, "")
+        else:
+            try:
+                infos = list_eval_logs(log_dir)
+            except OSError:
+                # An entry went away between the framework's scan and its stat: walk the
+                # directory here again, one entry at a time.
+                unread = []
+                infos = _walk_logs(_log_files(log_dir, "", unread), "")
+            except RecursionError:
+                # The framework's walk recurses: a deeper tree is listed from the walk here.
+                infos = _walk_logs(files, "")
     out = []
     for i in infos:
         if isinstance(i, Unlisted):
             out.append(i)
         elif has_log_id(i.name):
             out.append(i if _is_text(i.name) else Unlisted(i.name, "its name is not valid UTF-8"))
-    return out
+    return out + unread
 
 
 def read_eval_log(name: str, header_only: bool = False) -> Any:
@@ -207,16 +223,20 @@ def _stat(path: str) -> Any:
     return st if stat.S_ISREG(st.st_mode) else NOT_REGULAR
 
 
-def _log_files(log_dir: str, suffix: str) -> Any:
+def _log_files(log_dir: str, suffix: str, unread: list) -> Any:
     """(path, log's own name, `_stat` of the path) of each file of a directory (searched
     recursively) whose name ends in `suffix` after a log's own name (".deleted" for
-    soft-deleted logs, "" for active ones)."""
+    soft-deleted logs, "" for active ones). A folder below it that cannot be read is added
+    to `unread` as an `Unlisted`; the directory itself raises its OSError."""
     root = _path(log_dir)
-    if not os.path.isdir(root):
-        return
-    for dirpath, dirnames, filenames in os.walk(root):
-        dirnames.sort()
-        for fn in sorted(filenames):
+
+    def on_error(folder: str, error: OSError) -> None:
+        if folder == root:
+            raise error
+        unread.append(Unlisted(os.path.abspath(folder), error.strerror or str(error), folder=True))
+
+    for dirpath, filenames in walk(root, on_error=on_error):
+        for fn in filenames:
             live = fn[: len(fn) - len(suffix)]
             if not fn.endswith(suffix) or not _is_log_file(live) or (not suffix and fn.endswith(DELETED_SUFFIX)):
                 continue
@@ -224,11 +244,11 @@ def _log_files(log_dir: str, suffix: str) -> Any:
             yield path, live, _stat(path)
 
 
-def _walk_logs(log_dir: str, suffix: str) -> list:
-    """The logs of `_log_files`, as the framework lists them; an entry that is no log is an
-    `Unlisted`."""
+def _walk_logs(files: Any, suffix: str) -> list:
+    """The logs of `files` (entries of `_log_files`), as the framework lists them; an entry
+    that is no log is an `Unlisted`."""
     out = []
-    for path, live, st in _log_files(log_dir, suffix):
+    for path, live, st in files:
         name = "file://" + path
         if not isinstance(st, os.stat_result):
             out.append(Unlisted(name, st))

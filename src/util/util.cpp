@@ -117,6 +117,14 @@ std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::st
   return out;
 }
 
+Result<std::filesystem::path> current_dir() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::current_path(ec);
+  if (ec)
+    return Error::general("Cannot find the current directory: " + error::IoError::from_error_code(ec).to_string());
+  return dir;
+}
+
 std::filesystem::path relpath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);

@@ -41,6 +41,10 @@ Result<std::optional<std::filesystem::path>> find_try_parents(const std::filesys
 std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::string>& option,
                                                      const std::string& variable);
 
+// The current directory, or the error "Cannot find the current directory: {reason}" (it was
+// removed, say).
+Result<std::filesystem::path> current_dir();
+
 // `path` relative to the current directory when it lies below it, else `path` unchanged.
 std::filesystem::path relpath(const std::filesystem::path& path);
 

@@ -10,7 +10,8 @@ import time
 import pexpect
 import pytest
 
-from conftest import FIXTURES, fixture_copy, run_vesk, spawn_vesk
+from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
+from conftest import FIXTURES, VESK, fixture_copy, run_vesk, spawn_vesk
 
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
@@ -393,3 +394,72 @@ def test_selection_errors_end_the_dialog(logs, args, message):
     assert r.stderr.startswith("┌  Delete logs\n" if "delete" in args else "┌  Restore logs\n")
     assert r.stderr.endswith("└  Error\n\n" + message)
     assert on_disk(logs) == before
+
+
+# ---- the log directory itself ----------------------------------------------------------------
+
+LOG_COMMANDS = [["list"], ["log", "info", "hxs4q9"], ["delete", "-a"], ["log", "restore", "-a"], ["log", "purge", "-a"],
+                ["review"]]
+
+
+@pytest.mark.parametrize("args", LOG_COMMANDS, ids=lambda a: " ".join(a))
+@pytest.mark.parametrize("kind, given, how, message", [
+    ("missing", "nothere", "option", "Logs directory 'nothere' does not exist"),
+    ("file", "afile", "option", "Logs directory 'afile' is not a directory"),
+    ("file", "afile", "INSPECT_LOG_DIR", "Logs directory 'afile' is not a directory"),
+    ("file", "a\x1b]0;x\x07file", "option", "Logs directory 'a␛]0;x␇file' is not a directory"),
+    ("file", "afile/logs", "option", "Logs directory 'afile/logs' is not a directory"),
+    ("unreadable", "locked", "option", "Logs directory 'locked' cannot be read: Permission denied (os error 13)"),
+    ("unreadable", "logs", "upward", "Logs directory '{tmp}/logs' cannot be read: Permission denied (os error 13)"),
+], ids=["missing", "file", "file-in-env", "file-odd-name", "under-a-file", "unreadable", "unreadable-upward"])
+def test_a_log_directory_that_cannot_be_listed_is_an_error_naming_it(open_tmp, args, kind, given, how, message):
+    log = fixture_copy(COPIED[3], open_tmp)
+    if kind == "file":
+        (open_tmp / given.split("/")[0]).write_text("")
+    if kind == "unreadable":
+        # Root's alone, with a log inside it.
+        (open_tmp / given).mkdir()
+        os.rename(log, open_tmp / given / log.name)
+        os.chmod(open_tmp / given, 0o700)
+    option = ["--log-dir", given] if how == "option" else []
+    variables = {"INSPECT_LOG_DIR": given} if how == "INSPECT_LOG_DIR" else {}
+    run = run_as_nobody if kind == "unreadable" else run_vesk
+    r = run([*args, *option], open_tmp, **variables)
+    assert (r.returncode, r.stdout, r.stderr) == (1, "", message.format(tmp=open_tmp))
+
+
+def test_a_folder_inside_that_cannot_be_read_is_named_and_the_others_listed(open_tmp):
+    logs = open_tmp / "logs"
+    (logs / "locked").mkdir(parents=True)
+    fixture_copy(COPIED[0], logs)
+    os.rename(fixture_copy(COPIED[1], logs), logs / (FILES[1] + ".deleted"))
+    fixture_copy(COPIED[2], logs / "locked")
+    os.chmod(logs / "locked", 0o700)
+    for args, listed in ((["list"], ("1", "securi")), (["list", "--deleted"], ("1", "popula"))):
+        r = run_as_nobody(args, open_tmp)
+        assert r.returncode == 0, r.stderr
+        rows = table_rows(r.stdout)
+        assert len(rows) == 1 and rows[0][0] == listed[0] and cut_of(rows[0][1], listed[1]), (args, rows)
+        assert r.stderr.rstrip("\n").endswith(f"Skipped folder '{logs}/locked': Permission denied"), r.stderr
+
+
+# ---- a current directory that is gone ------------------------------------------------------
+
+def run_in_removed_dir(args, parent, **variables):
+    """vesk run in a folder of `parent` that is removed before vesk starts."""
+    (parent / "gone").mkdir()
+    return run_vesk(["-c", 'cd gone && rmdir ../gone && exec "$0" "$@"', VESK, *args], parent, program="/bin/sh",
+                    **variables)
+
+
+@pytest.mark.parametrize("args", [*LOG_COMMANDS, ["list", "--log-dir", "logs"]], ids=lambda a: " ".join(a))
+def test_a_current_directory_that_is_gone_is_said_to_be_gone(tmp_path, args):
+    r = run_in_removed_dir(args, tmp_path)
+    assert (r.returncode, r.stdout, r.stderr) == (
+        1, "", "Cannot find the current directory: No such file or directory (os error 2)")
+
+
+def test_a_log_directory_given_whole_is_listed_from_a_current_directory_that_is_gone(logs):
+    r = run_in_removed_dir(["list", "-a", "--log-dir", str(logs)], logs.parent)
+    assert r.returncode == 0, r.stderr
+    assert len(table_rows(r.stdout)) == len(ROWS)

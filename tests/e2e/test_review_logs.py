@@ -156,3 +156,18 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     t.keys("q")
     assert t.wait_exit() == 0
     assert t.stderr() == ""
+
+
+def test_a_log_directory_that_turns_into_a_file_is_an_error_on_refresh(term_factory, tmp_path):
+    (tmp_path / "logs").mkdir()
+    fixture_copy(START[0], tmp_path / "logs")
+    t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
+    t.wait_text("ago")
+    shutil.rmtree(tmp_path / "logs")
+    (tmp_path / "logs").write_text("")
+    t.keys("r")
+    screen = " ".join(t.wait_text("Error loading logs").split())  # the message wraps
+    assert f"Error loading logs: Logs directory '{tmp_path}/logs' is not a directory" in screen
+    t.keys("q")
+    assert t.wait_exit() == 0
+    assert t.stderr() == ""

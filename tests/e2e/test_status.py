@@ -8,6 +8,7 @@ import time
 
 import pytest
 
+from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
 from conftest import SOURCE, VESK, run_vesk, vesk_env
 
 PYTHON = os.path.join(SOURCE, "python")
@@ -150,3 +151,31 @@ def test_configuration_from_a_pipe_or_a_fifo_without_writer(tmp_path):
     os.mkfifo(tmp_path / "vesk.toml")
     r = run_vesk(["profile", "list"], tmp_path, timeout=30)
     assert (r.returncode, r.stdout, r.stderr) == (0, f"No profiles defined in {tmp_path.resolve()}/vesk.toml\n", "")
+
+
+# ---- a log directory that cannot be listed, a current directory that is gone --------------
+
+
+@pytest.mark.parametrize("kind, given, shown", [
+    ("file", "afile", "afile"),
+    ("unreadable", "locked", "locked"),
+    ("unreadable", None, "logs"),  # found upward
+])
+def test_a_log_directory_that_cannot_be_listed_is_marked_as_a_missing_one(open_tmp, kind, given, shown):
+    if kind == "file":
+        (open_tmp / given).write_text("")
+    else:
+        (open_tmp / shown).mkdir(mode=0o700)  # root's alone
+    args = ["status"] + (["--log-dir", given] if given else [])
+    r = run_as_nobody(args, open_tmp) if kind == "unreadable" else run_vesk(args, open_tmp)
+    assert r.returncode == 0, r.stderr
+    assert dict(rows(r.stdout))["Log dir"] == GREY + shown + NOCOLOR
+
+
+def test_a_current_directory_that_is_gone_is_shown_as_such(tmp_path):
+    (tmp_path / "gone").mkdir()
+    r = run_vesk(["-c", 'cd gone && rmdir ../gone && exec "$0" status', VESK], tmp_path, program="/bin/sh")
+    assert r.returncode == 0, r.stderr
+    value = dict(rows(r.stdout))["Log dir"]
+    assert value.startswith(RED) and value.endswith(NOCOLOR), value
+    assert shown_as(value[len(RED):-len(NOCOLOR)], "Cannot find the current directory: No such file or directory"), value

@@ -1,13 +1,18 @@
 """Listing logs, soft-deleted logs, and what the companion filters out of a listing."""
 
+import json
 import os
 import re
 import shutil
 import signal
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
 
 import pytest
 
-from conftest import FIXTURES
+from conftest import FIXTURES, SOURCE
 from inspect_ai.log import list_eval_logs
 from vesk_inspect.log import has_log_id, list_logs, read_eval_log
 
@@ -40,6 +45,9 @@ def test_framework_listing(logdir):
         ("input-task", "hxs4q9azL3ySGkjJirypKZ"), ("input_task", "hxs4q9azL3ySGkjJirypKZ"),
         ("input-task", "8zXjbRzCWrL9GXiXo2vus9")]
     assert list_eval_logs(str(logdir / "missing")) == []
+    # A file given for the folder is listed as itself when its name is a log's.
+    assert [i.name for i in list_eval_logs(str(logdir / A))] == ["file://" + str(logdir / A)]
+    assert list_eval_logs(str(logdir / "notes.txt")) == []
     assert [os.path.basename(i.name) for i in list_eval_logs(str(logdir), recursive=False)] == ["custom.eval", A]
 
 
@@ -138,3 +146,96 @@ def test_a_log_that_is_not_a_regular_file_is_refused_without_reading(tmp_path, d
     for header_only in (True, False):
         with pytest.raises(ValueError, match="^" + re.escape(f"{path}: it is not a regular file") + "$"):
             read_eval_log("file://" + str(path), header_only)
+
+
+@pytest.mark.parametrize("deleted", [False, True])
+@pytest.mark.parametrize("given, error", [
+    ("missing", FileNotFoundError),
+    ("notes.txt", NotADirectoryError),
+    (A, NotADirectoryError),  # the framework would list this file as a log
+])
+def test_a_log_directory_that_cannot_be_listed_raises(logdir, given, error, deleted):
+    with pytest.raises(error):
+        list_logs(str(logdir / given), deleted)
+
+
+NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+AS_NOBODY_ENV = {**os.environ, "PYTHONPATH": os.path.join(SOURCE, "python", "standin") + ":" + os.path.join(SOURCE, "python")}
+
+
+def as_nobody(code, *args):
+    """The completed run of Python `code` with `args` as the user nobody, the companion
+    importable; skips where that user cannot be taken or cannot import the companion."""
+    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+        pytest.skip("needs root and setpriv to run as another user")
+    probe = subprocess.run([*NOBODY, sys.executable, "-c", "import vesk_inspect.log"], env=AS_NOBODY_ENV,
+                           capture_output=True, text=True, timeout=60)
+    if probe.returncode != 0:
+        pytest.skip("the user nobody cannot import the companion: " + probe.stderr[-300:])
+    return subprocess.run([*NOBODY, sys.executable, "-c", code, *args], env=AS_NOBODY_ENV,
+                          capture_output=True, text=True, timeout=60)
+
+
+@pytest.fixture
+def open_tmp():
+    """A temporary folder that the user nobody may enter (pytest's own are root's alone)."""
+    d = tempfile.mkdtemp(prefix="vesk-listing-")
+    os.chmod(d, 0o755)
+    yield Path(d)
+    shutil.rmtree(d)
+
+
+LIST_AS_NOBODY = """
+import json, sys
+from vesk_inspect.log import Unlisted, list_logs
+out = []
+for deleted in (False, True):
+    out.append([[i.name, i.reason, i.folder] if isinstance(i, Unlisted) else i.name
+                for i in list_logs(sys.argv[1], deleted)])
+try:
+    list_logs(sys.argv[2], False)
+except OSError as e:
+    out.append([type(e).__name__, e.filename])
+print(json.dumps(out))
+"""
+
+
+def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
+    logs = open_tmp / "logs"
+    for folder in ("locked", "open"):
+        (logs / folder).mkdir(parents=True)
+    for name, deleted in ((A, ""), (B, ".deleted")):
+        shutil.copy(os.path.join(LIST_DIR, name), logs / "open" / (name + deleted))
+        shutil.copy(os.path.join(LIST_DIR, name), logs / "locked" / (name + deleted))
+    os.chmod(logs / "locked", 0o700)  # root's alone
+    r = as_nobody(LIST_AS_NOBODY, str(logs), str(logs / "locked"))
+    assert r.returncode == 0, r.stderr
+    active, deleted, root_error = json.loads(r.stdout)
+    unread = [str(logs / "locked"), "Permission denied", True]
+    assert active == ["file://" + str(logs / "open" / A), unread]
+    assert deleted == ["file://" + str(logs / "open" / (B + ".deleted")), unread]
+    # The log directory itself is no empty listing.
+    assert root_error == ["PermissionError", str(logs / "locked")]
+
+
+def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch):
+    top = tmp_path / "logs"
+    top.mkdir()
+    monkeypatch.chdir(top)  # paths of 1,100 folders are too long to name whole
+    depth = 0
+    try:
+        for depth in range(1, 1101):
+            os.mkdir("d")
+            os.chdir("d")
+        shutil.copy(os.path.join(LIST_DIR, A), A)
+        shutil.copy(os.path.join(LIST_DIR, B), B + ".deleted")
+        for deleted, name in ((False, A), (True, B + ".deleted")):
+            [info] = list_logs(str(top), deleted)
+            assert info.name.endswith("/d/" + name), deleted
+    finally:
+        # Removed from the bottom up: a recursive removal fails at this depth.
+        for name in os.listdir("."):
+            os.remove(name)
+        for _ in range(depth):
+            os.chdir("..")
+            os.rmdir("d")

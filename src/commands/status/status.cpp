@@ -68,7 +68,10 @@ error::Status main(Args args, const config::Config& config) {
   std::optional<std::filesystem::path> log_dir_arg;
   if (args.log_dir) log_dir_arg = *args.log_dir;
   auto log_dir = inspect::log::resolve_log_dir(log_dir_arg);
-  if (log_dir)
+  // One that is not a directory or cannot be read is marked as a missing one, named as given.
+  if (log_dir && inspect::log::log_dir_problem(*log_dir))
+    row("Log dir", shown(inspect::log::named_log_dir(log_dir_arg).value_or(*log_dir)), Mark::Missing);
+  else if (log_dir)
     row("Log dir", shown(*log_dir));
   else if (log_dir.error().is_io_kind(error::IoKind::NotFound))
     row("Log dir", shown(log_dir.error().get<Error::Io>()->error.to_string()), Mark::Missing);

@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "logger/log.hpp"
@@ -24,8 +25,7 @@ Error not_found(std::string message) {
 // Entries of that name that are not directories are passed over.
 Result<std::optional<fs::path>> find_logs_upward() {
   std::error_code ec;
-  fs::path dir = fs::current_path(ec);
-  if (ec) return Error::io(vesk::error::IoError::from_error_code(ec));
+  fs::path dir = VESK_TRY(util::current_dir());
   dir = fs::canonical(dir, ec);
   if (ec) return Error::io(vesk::error::IoError::from_error_code(ec));
   while (true) {
@@ -44,9 +44,10 @@ Result<std::optional<fs::path>> find_logs_upward() {
 }
 
 Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool deleted) {
-  std::error_code ec;
-  const bool exists = fs::exists(fs::path(std::string(log_dir)), ec);
-  if (!ec && !exists) return std::vector<EvalLogInfo>();
+  if (auto problem = log_dir_problem(std::string(log_dir))) {
+    if (problem->kind() == vesk::error::IoKind::NotFound) return std::vector<EvalLogInfo>();
+    return log_dir_error(log_dir, *problem);
+  }
   py::Object listed = VESK_TRY(py::py_call("vesk_inspect.log", "list_logs", log_dir, deleted));
   std::vector<EvalLogInfo> infos;
   for (auto& entry : VESK_TRY(py::extract<std::vector<ListedEntry>>(listed.get()))) {
@@ -54,7 +55,7 @@ Result<std::vector<EvalLogInfo>> list_logs(std::string_view log_dir, bool delete
       infos.push_back(std::move(*info));
     } else {
       const auto& unlisted = std::get<UnlistedLog>(entry);
-      LOG_ERROR("Skipped log '{}': {}", unlisted.name, unlisted.reason);
+      LOG_ERROR("Skipped {} '{}': {}", unlisted.folder ? "folder" : "log", unlisted.name, unlisted.reason);
     }
   }
   std::stable_sort(infos.begin(), infos.end(),
@@ -94,6 +95,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
   }
   // The empty text names no entry (the library would call it an invalid argument).
   if (taken->empty()) return not_found({});
+  if (fs::path(*taken).is_relative()) VESK_TRY(util::current_dir());
   std::error_code ec;
   const fs::path canonical = fs::canonical(fs::path(*taken), ec);
   if (ec) {
@@ -101,6 +103,20 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
     return Error::io(vesk::error::IoError::from_error_code(ec));
   }
   return util::lossy_text(canonical.native());
+}
+
+std::optional<vesk::error::IoError> log_dir_problem(const std::string& dir) {
+  std::error_code ec;
+  const fs::directory_iterator opened(fs::path(dir), ec);
+  if (!ec) return std::nullopt;
+  return vesk::error::IoError::from_error_code(ec);
+}
+
+Error log_dir_error(std::string_view dir, const vesk::error::IoError& problem) {
+  const std::string named = "Logs directory '" + std::string(dir) + "' ";
+  if (problem.kind() == vesk::error::IoKind::NotFound) return Error::general(named + "does not exist");
+  if (problem.os_code() == ENOTDIR) return Error::general(named + "is not a directory");
+  return Error::general(named + "cannot be read: " + problem.to_string());
 }
 
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active) {

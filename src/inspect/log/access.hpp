@@ -41,16 +41,17 @@ inline const auto& py_record(EvalLogInfo*) {
 }
 
 // An entry of a log directory that the companion could not list (a name that is not UTF-8, a
-// file gone between the scan and its stat): its path with odd bytes and control characters
-// written as backslash escapes, and why.
+// file gone between the scan and its stat, a folder that cannot be read): its path with odd
+// bytes and control characters written as backslash escapes, why, and whether it is a folder.
 struct UnlistedLog {
   std::string name;
   std::string reason;
+  bool folder = false;
 };
 
 inline const auto& py_record(UnlistedLog*) {
-  static const auto r =
-      py::record("UnlistedLog", py::field("name", &UnlistedLog::name), py::field("reason", &UnlistedLog::reason));
+  static const auto r = py::record("UnlistedLog", py::field("name", &UnlistedLog::name),
+                                   py::field("reason", &UnlistedLog::reason), py::field("folder", &UnlistedLog::folder));
   return r;
 }
 
@@ -67,8 +68,16 @@ struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
 // parent. Only the first source present is tried; its directory must exist and is returned
 // canonical. A missing directory is an I/O error of kind NotFound whose message is the text
 // tried, unchanged ("logs" when the upward search found none); a plain file called `logs` is
-// passed over by the search. Needs no interpreter.
+// passed over by the search. A current directory that cannot be found (for the search or a
+// relative path) is the error of `util::current_dir`. Needs no interpreter.
 Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& log_dir);
+// Why `dir` cannot be listed as a log directory: the operating system's error for opening it as
+// a directory (NotFound when it does not exist, "Not a directory" when it is something else);
+// nothing when it can be read. Needs no interpreter.
+std::optional<vesk::error::IoError> log_dir_problem(const std::string& dir);
+// The error naming `dir` for a `problem` of `log_dir_problem`: "Logs directory '{dir}' does not
+// exist", "... is not a directory" or "... cannot be read: {reason}".
+Error log_dir_error(std::string_view dir, const vesk::error::IoError& problem);
 // The log directory the user named, the first of the sources above without the upward search:
 // `log_dir`, else INSPECT_LOG_DIR, else VESK_LOG (each only when set to valid text); nothing
 // when none is. Not checked against the file system.
@@ -76,8 +85,10 @@ std::optional<std::string> named_log_dir(const std::optional<std::filesystem::pa
 
 // The logs of `log_dir`, sorted stably by name in descending byte order (the numbering the
 // log commands show). `active` lists the active logs, else the soft-deleted ones. A directory
-// that does not exist lists as empty without calling Python. An entry that cannot be listed
-// is left out and logged as an error ("Skipped log '{name}': {reason}"). Lock held.
+// that does not exist lists as empty without calling Python; one that is not a directory or
+// cannot be read is the error of `log_dir_error`. An entry that cannot be listed is left out
+// and logged as an error ("Skipped log '{name}': {reason}", or "Skipped folder ..." for a
+// folder that cannot be read). Lock held.
 Result<std::vector<EvalLogInfo>> list_logs_filter(std::string_view log_dir, bool active);
 
 // One log without its samples, as the companion reads a header. Lock held.

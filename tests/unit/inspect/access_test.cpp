@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,43 @@ TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
   EXPECT_EQ(io_text(none.error()), "logs");
 }
 
+TEST_F(LogDirTest, CurrentDirectoryThatIsGone) {
+  fs::create_directories(root_ / "gone");
+  fs::create_directories(root_ / "logs");
+  fs::current_path(root_ / "gone");
+  fs::remove(root_ / "gone");
+  const std::string gone = "Cannot find the current directory: No such file or directory (os error 2)";
+  for (const auto& given : {std::optional<fs::path>(), std::optional<fs::path>("logs")}) {
+    auto r = resolve_log_dir(given);
+    ASSERT_FALSE(r.ok()) << *r;
+    EXPECT_TRUE(r.error().is<Error::General>());
+    EXPECT_EQ(r.error().display(), gone);
+  }
+  auto whole = resolve_log_dir(root_ / "logs");
+  ASSERT_TRUE(whole.ok()) << whole.error().display();
+  EXPECT_EQ(*whole, (root_ / "logs").string());
+}
+
+TEST_F(LogDirTest, ProblemsOfALogDirectoryAndTheirWords) {
+  fs::create_directories(root_ / "dir");
+  std::ofstream(root_ / "plain") << "x";
+  EXPECT_FALSE(log_dir_problem((root_ / "dir").string()));
+  const struct {
+    std::string dir, words;
+  } cases[] = {
+      {"missing", "Logs directory 'missing' does not exist"},
+      {"plain", "Logs directory 'plain' is not a directory"},
+      {"plain/x", "Logs directory 'plain/x' is not a directory"},
+  };
+  for (const auto& c : cases) {
+    auto problem = log_dir_problem(c.dir);
+    ASSERT_TRUE(problem) << c.dir;
+    EXPECT_EQ(log_dir_error(c.dir, *problem).display(), c.words);
+  }
+  EXPECT_EQ(log_dir_error("d", vesk::error::IoError::from_errno(EACCES)).display(),
+            "Logs directory 'd' cannot be read: Permission denied (os error 13)");
+}
+
 // ---- listings ---------------------------------------------------------------------------
 
 class ListLogsTest : public py::testing::PyTest {
@@ -169,6 +207,18 @@ TEST_F(ListLogsTest, MissingDirectoryListsEmptyWithoutPython) {
   auto r = list_logs_filter("/nonexistent/vesk/logs", true);
   ASSERT_TRUE(r.ok()) << chain(r.error());
   EXPECT_TRUE(r->empty());
+  EXPECT_EQ(calls(), "[]");
+}
+
+TEST_F(ListLogsTest, DirectoryThatIsAFileIsAnErrorWithoutPython) {
+  test_support::TempCwd cwd;
+  const fs::path root = cwd.enter("vesk-listfile");
+  std::ofstream(root / "a_b.eval") << "x";
+  fake_list("[]");
+  auto r = list_logs_filter((root / "a_b.eval").string(), true);
+  cwd.leave();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().display(), "Logs directory '" + (root / "a_b.eval").string() + "' is not a directory");
   EXPECT_EQ(calls(), "[]");
 }
 

@@ -572,10 +572,13 @@ def list_eval_logs(log_dir: str = os.environ.get("INSPECT_LOG_DIR", "./logs"),
                    filter: Callable[[EvalLog], bool] | None = None,
                    recursive: bool = True, descending: bool = True,
                    fs_options: dict | None = None) -> list[EvalLogInfo]:
+    # As the framework does: a missing path gives no logs, a file gives itself when its name is
+    # a log's, and a folder that cannot be read is passed over without a word.
     root = local_path(os.fspath(log_dir))
     if not os.path.isdir(root):
-        return []
-    found: list[str] = []
+        found = [root] if os.path.exists(root) and is_log_file(os.path.basename(root), formats) else []
+        return [log_info(p) for p in found]
+    found = []
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames.sort()
         for fn in sorted(filenames):
