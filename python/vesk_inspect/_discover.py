@@ -16,12 +16,9 @@ import sys
 from dataclasses import dataclass
 from typing import Any, Iterator
 
-from ._walk import walk
+from ._walk import NOT_REGULAR, NOT_TEXT, is_text, shown_name, walk
 
 _SKIP_DIRS = frozenset({"env", "venv", "tests"})
-
-NOT_REGULAR = "it is not a regular file"
-NOT_TEXT = "its name is not valid UTF-8"
 
 
 @dataclass(slots=True, eq=False, repr=False)
@@ -44,24 +41,11 @@ class Skipped:
     __slots__ = ("name", "reason")
 
     def __init__(self, name: str, reason: str) -> None:
-        self.name = _shown(name)
+        self.name = shown_name(name)
         self.reason = reason
 
     def __repr__(self) -> str:
         return f"Skipped(name={self.name!r}, reason={self.reason!r})"
-
-
-def _shown(name: str) -> str:
-    text = os.fsencode(name).decode("utf-8", "backslashreplace")
-    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
-
-
-def _is_text(name: str) -> bool:
-    try:
-        name.encode("utf-8")
-        return True
-    except UnicodeEncodeError:
-        return False
 
 
 def _keep_dir(name: str) -> bool:
@@ -87,9 +71,9 @@ def _source_files(paths: list[str], skipped: list[Skipped]) -> Iterator[str]:
             skipped.append(Skipped(folder, f"cannot read the folder: {e.strerror or e}"))
 
         for folder, names in walk(path, _keep_dir, unreadable):
-            if not _is_text(folder):
+            if not is_text(folder):
                 # Named once, at the folder whose own name is not UTF-8.
-                if _is_text(os.path.dirname(folder)):
+                if is_text(os.path.dirname(folder)):
                     skipped.append(Skipped(folder, NOT_TEXT))
                 continue
             for fn in names:
@@ -190,7 +174,7 @@ def find(paths: list[str], decorator: str) -> list[Found | Skipped]:
     found: list[Found] = []
     skipped: list[Skipped] = []
     for file in _source_files(paths, skipped):
-        if not _is_text(file):
+        if not is_text(file):
             skipped.append(Skipped(os.path.relpath(file), NOT_TEXT))
             continue
         key = os.path.realpath(file)

@@ -1,9 +1,29 @@
-"""Walking a directory tree of any depth and any names, one entry at a time."""
+"""Walking a directory tree of any depth and any names, one entry at a time, and naming the
+entries it meets."""
 
 from __future__ import annotations
 
 import os
 from typing import Callable, Iterator
+
+NOT_REGULAR = "it is not a regular file"
+NOT_TEXT = "its name is not valid UTF-8"
+
+
+def shown_name(path: str) -> str:
+    """A path as it may be shown: bytes that are not UTF-8 and unprintable characters written
+    as backslash escapes."""
+    text = os.fsencode(path).decode("utf-8", "backslashreplace")
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+def is_text(name: str) -> bool:
+    """Whether a name (decoded by the file system's encoding) is valid UTF-8."""
+    try:
+        name.encode("utf-8")
+        return True
+    except UnicodeEncodeError:
+        return False
 
 
 def walk(root: str, keep_dir: Callable[[str], bool] | None = None,

@@ -34,10 +34,9 @@ from typing import Any
 
 from inspect_ai.log import list_eval_logs, read_eval_log as _framework_read
 
-from ._walk import walk
+from ._walk import NOT_REGULAR, NOT_TEXT, is_text, shown_name, walk
 
 DELETED_SUFFIX = ".deleted"
-NOT_REGULAR = "it is not a regular file"
 
 EVENT_KINDS = frozenset({
     "sample_init", "sample_limit", "sandbox", "state", "store", "model", "tool",
@@ -75,25 +74,12 @@ class Unlisted:
     __slots__ = ("name", "reason", "folder")
 
     def __init__(self, name: str, reason: str, folder: bool = False) -> None:
-        self.name = _shown(name)
+        self.name = shown_name(_path(name))
         self.reason = reason
         self.folder = folder
 
     def __repr__(self) -> str:
         return f"Unlisted(name={self.name!r}, reason={self.reason!r}, folder={self.folder!r})"
-
-
-def _shown(name: str) -> str:
-    text = os.fsencode(_path(name)).decode("utf-8", "backslashreplace")
-    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
-
-
-def _is_text(name: str) -> bool:
-    try:
-        name.encode("utf-8")
-        return True
-    except UnicodeEncodeError:
-        return False
 
 
 def has_log_id(name: str) -> bool:
@@ -131,7 +117,7 @@ def list_logs(log_dir: str, deleted: bool) -> list:
         if isinstance(i, Unlisted):
             out.append(i)
         elif has_log_id(i.name):
-            out.append(i if _is_text(i.name) else Unlisted(i.name, "its name is not valid UTF-8"))
+            out.append(i if is_text(i.name) else Unlisted(i.name, NOT_TEXT))
     return out + unread
 
 
