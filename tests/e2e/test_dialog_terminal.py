@@ -99,9 +99,9 @@ def test_prompts_show_task_names_and_files(tasks, tmp_path, command):
         child.expect("Target")
         time.sleep(0.2)
         child.send("\r")
-        child.expect("Model")
-        time.sleep(0.2)
-        child.send("\r")
+    child.expect("Model")
+    time.sleep(0.2)
+    child.send("\r")
     child.expect("Continue")
     time.sleep(0.2)
     child.send("n")
@@ -132,9 +132,10 @@ def test_signal_during_a_prompt_gives_the_terminal_back(sig, tmp_path):
     drawn = len(child.logfile_read.getvalue())
     os.kill(vesk, sig)
     child.expect(r"STATUS=(\d+)")
-    assert int(child.match.group(1)) == 128 + sig
+    status = int(child.match.group(1))
     after = child.logfile_read.getvalue()[drawn:]
-    assert "\x1b[?25h" in after
     child.expect(pexpect.EOF)
     modes = set(re.split(r"[\s;]+", child.before))
     assert {"echo", "icanon", "isig"} <= modes, child.before
+    assert "\x1b[?25h" in after
+    assert status == 128 + sig

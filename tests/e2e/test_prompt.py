@@ -217,7 +217,7 @@ def test_texts_with_controls_are_shown_not_sent():
     # control typed into the input.
     child = pexpect.spawn(DEMO, ["controls"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8", timeout=10)
     child.logfile_read = io.StringIO()
-    child.expect(r"tasks/a␛\[2J␛\]0;TITLE␇\.py")
+    child.expect("└")
     drawn = screen(child.before + child.after)
     assert drawn[:3] == ["◆  Tasks ␛[2J␛]0;TITLE␇:", "│  ◼ alpha␛[2J␛]0;TITLE␇ (tasks/a␛[2J␛]0;TITLE␇.py)",
                          "│  ◻ beta␛[2J␛]0;TITLE␇"]
