@@ -1,5 +1,5 @@
 // The text of the prompt library: whatever the pieces and their styles, what is shown holds
-// no control but line breaks, tabs and the styles' own sequences, and keeps every line break.
+// no control but line breaks, tabs and the styles' own sequences (no C1 control either), and keeps every line break.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,10 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string shown = without_styles(text.shown());
   std::size_t shown_breaks = 0;
-  for (char ch : shown) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const auto c = static_cast<unsigned char>(shown[i]);
     FUZZ_CHECK(c >= 0x20 || c == '\n' || c == '\t');
     FUZZ_CHECK(c != 0x7f);
+    // No C1 control (U+0080 to U+009F).
+    if (c == 0xC2 && i + 1 < shown.size()) FUZZ_CHECK(static_cast<unsigned char>(shown[i + 1]) > 0x9F);
     shown_breaks += c == '\n';
   }
   FUZZ_CHECK(shown_breaks == breaks);
