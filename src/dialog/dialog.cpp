@@ -41,9 +41,7 @@ error::Status finish(Result<DialogResult> result, const Closer& close) {
   return err;
 }
 
-std::string success_text(std::string_view text) {
-  return term::bright(term::Color::Green).paint(text);
-}
+prompt::Text success_text(std::string_view text) { return prompt::Text(term::bright(term::Color::Green), text); }
 
 }  // namespace
 
@@ -58,7 +56,8 @@ error::Status handle_dialog_result(Result<DialogResult> result, std::FILE* out) 
     std::string line;
     {
       prompt::ThemeRef theme;
-      line = cancelled ? theme->format_outro_cancel(text) : theme->format_outro(success_text(text));
+      line = cancelled ? theme->format_outro_cancel(prompt::Text(text).shown())
+                       : theme->format_outro(success_text(text).shown());
     }
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0)
       return Error::from_errno(errno ? errno : EIO);

@@ -95,7 +95,22 @@ std::size_t item_room(const std::string& header) {
 // " (hint)" dimmed, for the item under the cursor when it has a hint; else nothing.
 std::string item_hint(const ItemText& item, bool active) {
   if (!active || item.hint.empty()) return {};
-  return " " + term::dim().paint("(" + item.hint + ")");
+  return " " + Text(term::dim(), "(" + item.hint + ")").shown();
+}
+
+// The columns that `text` takes once shown.
+std::size_t shown_width(std::string_view text) { return tuifw::display_width(shown(text)); }
+
+// The longest leading run of whole graphemes of `text` that takes at most `width` columns
+// once shown.
+std::string_view take_shown_width(std::string_view text, std::size_t width) {
+  std::size_t used = 0, bytes = 0;
+  for (const auto& g : tuifw::graphemes(text)) {
+    used += shown_width(g.text);
+    if (used > width) break;
+    bytes += g.text.size();
+  }
+  return text.substr(0, bytes);
 }
 
 // Moves `cur` among `count` items for the arrow keys, Tab, "k" and "j", wrapping round at
@@ -120,40 +135,43 @@ bool move_in_list(const Key& key, std::size_t& cur, std::size_t count) {
 
 }  // namespace
 
-error::Status intro(std::string_view title) {
+error::Status intro(const Text& title) {
   ThemeRef theme;
-  return detail::write_stderr(theme->format_intro(title));
+  return detail::write_stderr(theme->format_intro(title.shown()));
 }
 
-error::Status outro(std::string_view message) {
+error::Status outro(const Text& message) {
   ThemeRef theme;
-  return detail::write_stderr(theme->format_outro(message));
+  return detail::write_stderr(theme->format_outro(message.shown()));
 }
 
-error::Status outro_cancel(std::string_view message) {
+error::Status outro_cancel(const Text& message) {
   ThemeRef theme;
-  return detail::write_stderr(theme->format_outro_cancel(message));
+  return detail::write_stderr(theme->format_outro_cancel(message.shown()));
 }
 
-error::Status step(std::string_view message) {
-  ThemeRef theme;
-  return detail::write_stderr(theme->format_log(message, term::fg(Color::Green).paint(term::glyph("◇", "o"))));
-}
-
-error::Status info(std::string_view message) {
-  ThemeRef theme;
-  return detail::write_stderr(theme->format_log(message, term::fg(Color::Blue).paint(term::glyph("●", "*"))));
-}
-
-error::Status remark(std::string_view message) {
+error::Status step(const Text& message) {
   ThemeRef theme;
   return detail::write_stderr(
-      theme->format_log(message, term::bright(Color::Black).paint(term::glyph("├", "+"))));
+      theme->format_log(message.shown(), term::fg(Color::Green).paint(term::glyph("◇", "o"))));
 }
 
-error::Status error(std::string_view message) {
+error::Status info(const Text& message) {
   ThemeRef theme;
-  return detail::write_stderr(theme->format_log(message, term::fg(Color::Red).paint(term::glyph("▲", "!"))));
+  return detail::write_stderr(
+      theme->format_log(message.shown(), term::fg(Color::Blue).paint(term::glyph("●", "*"))));
+}
+
+error::Status remark(const Text& message) {
+  ThemeRef theme;
+  return detail::write_stderr(
+      theme->format_log(message.shown(), term::bright(Color::Black).paint(term::glyph("├", "+"))));
+}
+
+error::Status error(const Text& message) {
+  ThemeRef theme;
+  return detail::write_stderr(
+      theme->format_log(message.shown(), term::fg(Color::Red).paint(term::glyph("▲", "!"))));
 }
 
 // ---- text input --------------------------------------------------------------------
@@ -164,13 +182,13 @@ Result<std::string> Input::interact() {
 
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
-    std::string text = theme->format_header(state, prompt_);
+    std::string text = theme->format_header(state, prompt_.shown());
     const std::size_t top = line_count(text);
     Cursor cursor;
     const bool editing = state.is(State::Kind::Active) || state.is(State::Kind::Error);
     if (buffer.empty() && editing && !placeholder_.empty()) {
       for (const auto& line : util::split_lines(placeholder_))
-        text += gutter(*theme, state) + theme->placeholder_style(state).paint(line) + "\n";
+        text += gutter(*theme, state) + Text(theme->placeholder_style(state), line).shown() + "\n";
       cursor = {top, gutter_width()};
     } else {
       auto lines = util::split_lines(buffer);
@@ -182,12 +200,12 @@ Result<std::string> Input::interact() {
           line_start = i + 1;
         }
       cursor = {top + cline,
-                gutter_width() + tuifw::display_width(std::string_view(buffer).substr(line_start, pos - line_start))};
+                gutter_width() + shown_width(std::string_view(buffer).substr(line_start, pos - line_start))};
       auto style = theme->input_style(state);
       for (const auto& line : lines) {
         std::string g = gutter(*theme, state);
         if (line.empty() && !editing) g = theme->bar_color(state).paint(bar());
-        text += g + style.paint(line) + "\n";
+        text += g + Text(style, line).shown() + "\n";
       }
     }
     std::string hint = multiline_ && editing ? "Ctrl-D to submit" : "";
@@ -217,7 +235,7 @@ Result<std::string> Input::interact() {
   // Moves the cursor one line up or down, keeping its column as far as the line allows.
   auto vertical = [&](bool up) {
     auto [s, e] = line_bounds(pos);
-    std::size_t col = tuifw::display_width(std::string_view(buffer).substr(s, pos - s));
+    std::size_t col = shown_width(std::string_view(buffer).substr(s, pos - s));
     std::size_t ts, te;
     if (up) {
       if (s == 0) return;
@@ -226,7 +244,7 @@ Result<std::string> Input::interact() {
       if (e == buffer.size()) return;
       std::tie(ts, te) = line_bounds(e + 1);
     }
-    auto part = tuifw::take_width(std::string_view(buffer).substr(ts, te - ts), col);
+    auto part = take_shown_width(std::string_view(buffer).substr(ts, te - ts), col);
     pos = ts + part.size();
   };
 
@@ -288,22 +306,22 @@ Result<std::string> Input::interact() {
 
 namespace detail {
 
-Result<std::size_t> select_index(const std::string& prompt, const std::vector<ItemText>& items,
+Result<std::size_t> select_index(const Text& prompt, const std::vector<ItemText>& items,
                                  std::size_t initial) {
   std::size_t cur = initial < items.size() ? initial : 0;
   std::size_t top = 0;
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
-    std::string text = theme->format_header(state, prompt);
+    std::string text = theme->format_header(state, prompt.shown());
     if (state.is(State::Kind::Submit) || state.is(State::Kind::Cancel)) {
-      text += gutter(*theme, state) + theme->input_style(state).paint(items[cur].label) + "\n";
+      text += gutter(*theme, state) + Text(theme->input_style(state), items[cur].label).shown() + "\n";
     } else {
       const std::size_t room = item_room(text);
       top = detail::scroll_top(top, cur, items.size(), room);
       for (std::size_t i = top; i < std::min(items.size(), top + room); ++i) {
         bool active = i == cur;
         text += gutter(*theme, state) + theme->radio_symbol(state, active) + " ";
-        text += active ? items[i].label : term::dim().paint(items[i].label);
+        text += Text(active ? term::plain() : term::dim(), items[i].label).shown();
         text += item_hint(items[i], active) + "\n";
       }
     }
@@ -318,20 +336,20 @@ Result<std::size_t> select_index(const std::string& prompt, const std::vector<It
   return cur;
 }
 
-Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
+Result<std::vector<std::size_t>> multiselect_indices(const Text& prompt,
                                                      const std::vector<ItemText>& items,
                                                      std::vector<bool> selected) {
   std::size_t cur = 0;
   std::size_t top = 0;
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
-    std::string text = theme->format_header(state, prompt);
+    std::string text = theme->format_header(state, prompt.shown());
     if (state.is(State::Kind::Submit) || state.is(State::Kind::Cancel)) {
       bool any = false;
       for (std::size_t i = 0; i < items.size(); ++i) {
         if (!selected[i]) continue;
         any = true;
-        text += gutter(*theme, state) + theme->checkbox_style(state, true, i == cur).paint(items[i].label) + "\n";
+        text += gutter(*theme, state) + Text(theme->checkbox_style(state, true, i == cur), items[i].label).shown() + "\n";
       }
       if (!any) text += gutter(*theme, state) + term::dim().paint("none") + "\n";
     } else {
@@ -340,7 +358,7 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
       for (std::size_t i = top; i < std::min(items.size(), top + room); ++i) {
         bool active = i == cur;
         text += gutter(*theme, state) + theme->checkbox_symbol(state, selected[i], active) + " ";
-        text += theme->checkbox_style(state, selected[i], active).paint(items[i].label);
+        text += Text(theme->checkbox_style(state, selected[i], active), items[i].label).shown();
         text += item_hint(items[i], active) + "\n";
       }
     }
@@ -368,7 +386,7 @@ Result<bool> Confirm::interact() {
   bool yes = initial_;
   auto render = [&](const State& state) -> std::pair<std::string, Cursor> {
     ThemeRef theme;
-    std::string text = theme->format_header(state, prompt_);
+    std::string text = theme->format_header(state, prompt_.shown());
     if (state.is(State::Kind::Submit) || state.is(State::Kind::Cancel)) {
       text += gutter(*theme, state) + theme->input_style(state).paint(yes ? "Yes" : "No") + "\n";
     } else {

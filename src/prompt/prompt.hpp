@@ -4,6 +4,8 @@
 // A prompt reads the keyboard from standard input in raw mode. Esc or Ctrl-C cancels it:
 // the prompt draws its cancelled state and fails with an I/O error of kind Interrupted.
 // Without a terminal on standard input a prompt fails at once with an I/O error.
+// Every text given to the library is drawn through prompt::Text: control characters in it
+// are shown, not sent; what a person types is returned as typed.
 #pragma once
 
 #include <cstddef>
@@ -13,26 +15,27 @@
 #include <vector>
 
 #include "error/error.hpp"
+#include "prompt/text.hpp"
 
 namespace vesk::prompt {
 
 // The line that opens a dialog (the caller styles the title, usually bold).
-error::Status intro(std::string_view title);
+error::Status intro(const Text& title);
 // The closing line of a dialog that succeeded.
-error::Status outro(std::string_view message);
+error::Status outro(const Text& message);
 // The closing line of a dialog that failed or was cancelled; the message is red.
-error::Status outro_cancel(std::string_view message);
+error::Status outro_cancel(const Text& message);
 
 // Message lines. A message may hold line breaks; its further lines hang under the first.
-error::Status step(std::string_view message);
-error::Status info(std::string_view message);
-error::Status remark(std::string_view message);
-error::Status error(std::string_view message);
+error::Status step(const Text& message);
+error::Status info(const Text& message);
+error::Status remark(const Text& message);
+error::Status error(const Text& message);
 
 // A text input of one line or several.
 class Input {
  public:
-  explicit Input(std::string prompt) : prompt_(std::move(prompt)) {}
+  explicit Input(Text prompt) : prompt_(std::move(prompt)) {}
   // Shown dim while nothing is typed.
   Input& placeholder(std::string text) { placeholder_ = std::move(text); return *this; }
   // Text that the input starts with, to be accepted or edited.
@@ -45,7 +48,7 @@ class Input {
   Result<std::string> interact();
 
  private:
-  std::string prompt_;
+  Text prompt_;
   std::string placeholder_;
   std::string default_;
   bool multiline_ = false;
@@ -60,10 +63,10 @@ struct ItemText {
 
 namespace detail {
 // The chosen position among `items`, starting on `initial`.
-Result<std::size_t> select_index(const std::string& prompt, const std::vector<ItemText>& items,
+Result<std::size_t> select_index(const Text& prompt, const std::vector<ItemText>& items,
                                  std::size_t initial);
 // The positions selected, in ascending order; `selected` holds the initial selection.
-Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
+Result<std::vector<std::size_t>> multiselect_indices(const Text& prompt,
                                                      const std::vector<ItemText>& items,
                                                      std::vector<bool> selected);
 
@@ -71,7 +74,7 @@ Result<std::vector<std::size_t>> multiselect_indices(const std::string& prompt,
 template <class Self, class T>
 class Choices {
  public:
-  explicit Choices(std::string prompt) : prompt_(std::move(prompt)) {}
+  explicit Choices(Text prompt) : prompt_(std::move(prompt)) {}
   Self& item(T value, std::string label, std::string hint = {}) {
     values_.push_back(std::move(value));
     items_.push_back({std::move(label), std::move(hint)});
@@ -79,7 +82,7 @@ class Choices {
   }
 
  protected:
-  std::string prompt_;
+  Text prompt_;
   std::vector<T> values_;
   std::vector<ItemText> items_;
 };
@@ -127,12 +130,12 @@ class MultiSelect : public detail::Choices<MultiSelect<T>, T> {
 // A yes/no question.
 class Confirm {
  public:
-  explicit Confirm(std::string prompt) : prompt_(std::move(prompt)) {}
+  explicit Confirm(Text prompt) : prompt_(std::move(prompt)) {}
   Confirm& initial_value(bool yes) { initial_ = yes; return *this; }
   Result<bool> interact();
 
  private:
-  std::string prompt_;
+  Text prompt_;
   bool initial_ = true;
 };
 

@@ -36,10 +36,10 @@ Spinner::~Spinner() {
   if (was_drawing) (void)detail::write_stderr("\n");
 }
 
-void Spinner::start(std::string message) {
+void Spinner::start(const Text& message) {
   halt();
   std::unique_lock lock(mutex_);
-  message_ = std::move(message);
+  message_ = message.shown();
   running_ = true;
   stopping_ = false;
   drawing_ = isatty(STDERR_FILENO) == 1;
@@ -80,13 +80,13 @@ void Spinner::clear() {
   running_ = false;
 }
 
-void Spinner::stop(std::string message) {
+void Spinner::stop(const Text& message) {
   halt();
   std::lock_guard lock(mutex_);
   if (!running_) return;
   running_ = false;
   auto all = frames();
-  std::string line = term::fg(term::Color::Green).paint(all.back()) + "  " + message + "\n" +
+  std::string line = term::fg(term::Color::Green).paint(all.back()) + "  " + message.shown() + "\n" +
                      term::bright(term::Color::Black).paint(bar()) + "\n";
   if (drawing_) line = "\r\x1b[2K" + line;
   (void)detail::write_stderr(line);

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "prompt/text.hpp"
+
 namespace vesk::prompt {
 
 class Spinner {
@@ -18,11 +20,11 @@ class Spinner {
   Spinner& operator=(const Spinner&) = delete;
 
   // Starts turning with the message. Only draws when standard error is a terminal.
-  void start(std::string message);
+  void start(const Text& message);
   // Stops and removes its line, leaving nothing behind.
   void clear();
   // Stops and leaves a finished line with the given message.
-  void stop(std::string message);
+  void stop(const Text& message);
 
  private:
   void halt();
@@ -31,7 +33,7 @@ class Spinner {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::thread thread_;
-  std::string message_;
+  std::string message_;  // as shown
   bool running_ = false;
   bool stopping_ = false;
   bool drawing_ = false;  // whether the spinner writes to the terminal at all

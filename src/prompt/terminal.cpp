@@ -1,13 +1,15 @@
 #include "prompt/terminal.hpp"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "term/size.hpp"
@@ -22,6 +24,48 @@ struct RawInput::Saved {
   struct termios attrs;
 };
 
+namespace {
+
+// SIGINT, SIGTERM and SIGHUP from outside while a prompt has the terminal in raw mode end
+// the process as their default action would, with the terminal given back first: its mode
+// as it was before the prompt and the cursor shown. A signal that is ignored or caught by a
+// handler of its own is left as it is.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+struct termios g_mode_before;  // set before the handlers are installed
+struct sigaction g_previous[std::size(kEndSignals)];
+bool g_caught[std::size(kEndSignals)] = {};
+
+void on_end_signal(int sig) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_mode_before);
+  (void)!::write(STDERR_FILENO, kShowCursor, sizeof kShowCursor - 1);
+  _exit(128 + sig);
+}
+
+void catch_end_signals(const struct termios& mode_before) {
+  g_mode_before = mode_before;
+  struct sigaction sa {};
+  sa.sa_handler = on_end_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kEndSignals) sigaddset(&sa.sa_mask, sig);
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+    struct sigaction now {};
+    if (sigaction(kEndSignals[i], nullptr, &now) != 0) continue;
+    if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) continue;
+    g_caught[i] = sigaction(kEndSignals[i], &sa, &g_previous[i]) == 0;
+  }
+}
+
+void release_end_signals() {
+  for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+    if (g_caught[i]) sigaction(kEndSignals[i], &g_previous[i], nullptr);
+    g_caught[i] = false;
+  }
+}
+
+}  // namespace
+
 Result<std::unique_ptr<RawInput>> RawInput::open() {
   if (!isatty(STDIN_FILENO))
     return Error::io(IoError::custom(IoKind::Unsupported,
@@ -35,15 +79,20 @@ Result<std::unique_ptr<RawInput>> RawInput::open() {
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  catch_end_signals(attrs);
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) {
+    const int e = errno;
+    release_end_signals();
     in->saved_.reset();
-    return Error::from_errno(errno);
+    return Error::from_errno(e);
   }
   return in;
 }
 
 RawInput::~RawInput() {
-  if (saved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_->attrs);
+  if (!saved_) return;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_->attrs);
+  release_end_signals();
 }
 
 Result<unsigned char> RawInput::read_byte() {

@@ -20,7 +20,10 @@ struct Key {
   std::string text;  // the character typed, for Char
 };
 
-// Standard input in raw mode for as long as the object lives.
+// Standard input in raw mode for as long as the object lives. Meanwhile SIGINT, SIGTERM
+// and SIGHUP at their default action give the terminal back (its mode, the cursor shown)
+// before they end the process with status 128 + the signal; their handling is put back
+// when the object goes.
 class RawInput {
  public:
   // Fails with an I/O error when standard input is not a terminal.

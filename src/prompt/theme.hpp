@@ -29,9 +29,9 @@ std::string_view bar();        // "│" or "|"
 std::string_view bar_end();    // "└" or "—"
 std::string_view bar_start();  // "┌" or "T"
 
-// Every operation has a default drawing; a theme overrides the ones it changes. Texts
-// returned by the format operations end in a line break. Styles reach the terminal only
-// when colour is enabled.
+// Every operation has a default drawing; a theme overrides the ones it changes. The texts
+// handed to the format operations are shown already (prompt::Text::shown); the texts they
+// return end in a line break. Styles reach the terminal only when colour is enabled.
 class Theme {
  public:
   virtual ~Theme() = default;

@@ -1,6 +1,7 @@
 """The prompt library as a person meets it: prompt_demo runs in a pseudo-terminal, keys are
 typed into it, and the screen it leaves behind is checked."""
 
+import io
 import re
 import subprocess
 import time
@@ -204,3 +205,65 @@ def test_spinner_dropped_keeps_its_line():
     shown = screen(raw)
     assert shown[-2].endswith("  Loading log information")
     assert shown[-1] == "└  Error"
+
+
+# What a terminal acts on besides styles, cursor moves and erasing: a bell, an operating system
+# command (window title), clearing the whole screen.
+RAW_CONTROLS = ("\x07", "\x1b]", "\x1b[2J")
+
+
+def test_texts_with_controls_are_shown_not_sent():
+    # A selection of several, one of one, a confirmation and an input; then "a" and a C1
+    # control typed into the input.
+    child = pexpect.spawn(DEMO, ["controls"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8", timeout=10)
+    child.logfile_read = io.StringIO()
+    child.expect("└")
+    drawn = screen(child.before + child.after)
+    assert drawn[:3] == ["◆  Tasks ␛[2J␛]0;TITLE␇:", "│  ◼ alpha␛[2J␛]0;TITLE␇ (tasks/a␛[2J␛]0;TITLE␇.py)",
+                         "│  ◻ beta␛[2J␛]0;TITLE␇"]
+    for keys in ("\r", "\r", "\r", "a\u0085"):
+        time.sleep(0.2)
+        child.send(keys)
+    time.sleep(0.3)
+    child.send("\r")
+    child.expect(pexpect.EOF)
+    raw = child.logfile_read.getvalue()
+    assert result(raw) == "[a\u0085]"  # the answer as typed
+    assert screen(raw) == [
+        "◇  Tasks ␛[2J␛]0;TITLE␇:", "│  alpha␛[2J␛]0;TITLE␇", "│",
+        "◇  Task ␛[2J␛]0;TITLE␇:", "│  alpha␛[2J␛]0;TITLE␇", "│",
+        "◇  You are about to run ␛[2J␛]0;TITLE␇. Continue?", "│  Yes", "│",
+        "◇  Input ␛[2J␛]0;TITLE␇:", "│  a\\u{85}", "│",
+        "RESULT: [a\u0085]",
+    ]
+    before_answer = raw[:raw.rindex("RESULT")]
+    for control in RAW_CONTROLS:
+        assert control not in before_answer
+    # The cursor stood after the control as shown: the gutter, "a" and "\u{85}".
+    assert "\x1b[10C" in before_answer
+
+
+def test_placeholder_with_controls_is_shown_not_sent():
+    child = pexpect.spawn(DEMO, ["controls"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8", timeout=10)
+    for _ in range(3):
+        child.expect("└")
+        time.sleep(0.2)
+        child.send("\r")
+    child.expect(r"say ␛\[2J␛\]0;TITLE␇")
+    seen = child.before + child.after
+    assert not any(control in seen for control in RAW_CONTROLS)
+    child.send(CTRL_C)
+    child.expect(pexpect.EOF)
+
+
+def test_prompt_leaves_signals_of_others_alone_and_puts_back_its_own():
+    child = pexpect.spawn(DEMO, ["handlers"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8", timeout=10)
+    child.expect("Sure")
+    time.sleep(0.2)
+    child.kill(1)  # SIGHUP, ignored by the program: the prompt goes on
+    time.sleep(0.2)
+    child.send("y")
+    child.expect(pexpect.EOF)
+    child.close()
+    assert result(child.before) == "term own, hup ignored, int default"
+    assert child.exitstatus == 0

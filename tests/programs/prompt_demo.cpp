@@ -1,6 +1,10 @@
 // Drives the prompt library for the end-to-end prompt tests: argv[1] names a scenario;
 // answers are printed to standard output as "RESULT: ..." lines.
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -55,12 +59,12 @@ int main(int argc, char** argv) {
   theme::init();
   std::string what = argc > 1 ? argv[1] : "";
   if (what == "lines") {
-    if (!prompt::intro(term::bold("Demo dialog"))) return 1;
-    (void)prompt::step("Task:\n" + term::dim("first") + "\n" + term::dim("second"));
+    if (!prompt::intro(prompt::Text(term::bold(), "Demo dialog"))) return 1;
+    (void)prompt::step("Task:\n" + prompt::Text(term::dim(), "first") + "\n" + prompt::Text(term::dim(), "second"));
     (void)prompt::info("Output:\n\nhello");
     (void)prompt::remark("Description:\nsome words");
     (void)prompt::error("ERROR: something failed");
-    (void)prompt::outro(term::bright(term::Color::Green).paint("Done"));
+    (void)prompt::outro(prompt::Text(term::bright(term::Color::Green), "Done"));
     (void)prompt::outro_cancel("Canceled");
     return 0;
   }
@@ -127,6 +131,41 @@ int main(int argc, char** argv) {
     }
     (void)prompt::outro_cancel("Error");
     return 1;
+  }
+  if (what == "controls") {
+    // Every text holds controls that clear the screen and set the window title.
+    const std::string evil = "\x1b[2J\x1b]0;TITLE\x07";
+    auto picked = prompt::MultiSelect<std::string>("Tasks " + evil + ":")
+                      .item("a", "alpha" + evil, "tasks/a" + evil + ".py")
+                      .item("b", "beta" + evil)
+                      .initial_values({"a"})
+                      .interact();
+    if (!picked) return report(picked.error());
+    auto one = prompt::Select<std::string>("Task " + evil + ":")
+                   .item("a", "alpha" + evil, "tasks/a" + evil + ".py")
+                   .item("b", "beta" + evil)
+                   .interact();
+    if (!one) return report(one.error());
+    auto sure = prompt::Confirm("You are about to run " + prompt::Text(term::bold(), evil) + ". Continue?").interact();
+    if (!sure) return report(sure.error());
+    return print(prompt::Input("Input " + evil + ":").placeholder("say " + evil).interact());
+  }
+  if (what == "handlers") {
+    // SIGTERM caught by a handler of the program's own, SIGHUP ignored: a prompt leaves both
+    // as they are and puts back the default action of SIGINT.
+    std::signal(SIGTERM, [](int) { std::_Exit(3); });
+    std::signal(SIGHUP, SIG_IGN);
+    auto before_term = std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGTERM, before_term);
+    auto sure = prompt::Confirm("Sure?").interact();
+    if (!sure) return report(sure.error());
+    struct sigaction term {}, hup {}, intr {};
+    sigaction(SIGTERM, nullptr, &term);
+    sigaction(SIGHUP, nullptr, &hup);
+    sigaction(SIGINT, nullptr, &intr);
+    std::printf("RESULT: term %s, hup %s, int %s\n", term.sa_handler == before_term ? "own" : "changed",
+                hup.sa_handler == SIG_IGN ? "ignored" : "changed", intr.sa_handler == SIG_DFL ? "default" : "changed");
+    return 0;
   }
   std::fprintf(stderr, "unknown scenario '%s'\n", what.c_str());
   return 2;

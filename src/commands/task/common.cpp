@@ -78,7 +78,7 @@ Result<TaskInfo> select_task_from(const std::vector<TaskInfo>& tasks,
     std::size_t i = VESK_TRY(select.interact());
     return tasks[i];
   }
-  if (show) VESK_TRY(prompt::step("Task:\n" + term::dim(chosen->name)));
+  if (show) VESK_TRY(prompt::step("Task:\n" + prompt::Text(term::dim(), chosen->name)));
   return *chosen;
 }
 
@@ -120,19 +120,19 @@ Result<std::vector<TaskInfo>> select_tasks_from(const std::vector<TaskInfo>& tas
   }
   std::vector<std::string> chosen_names;
   for (const auto& t : chosen) chosen_names.push_back(t.name);
-  VESK_TRY(prompt::step("Tasks:\n" + list_value(chosen_names)));
+  VESK_TRY(prompt::step("Tasks:\n" + prompt::Text::shown_already(list_value(chosen_names))));
   return chosen;
 }
 
 Result<std::optional<std::string>> select_model_dialog(const std::optional<std::string>& model, bool yes) {
   if (model) {
-    VESK_TRY(prompt::step("Model:\n" + term::dim(*model)));
+    VESK_TRY(prompt::step("Model:\n" + prompt::Text(term::dim(), *model)));
     return model;
   }
   std::optional<std::string> found = util::env_var("VESK_MODEL");
   if (!found) found = util::env_var("INSPECT_EVAL_MODEL");
   if (yes) {
-    if (found) VESK_TRY(prompt::step("Model:\n" + term::dim(*found)));
+    if (found) VESK_TRY(prompt::step("Model:\n" + prompt::Text(term::dim(), *found)));
     return found;
   }
   prompt::Input input("Model:");
@@ -143,12 +143,12 @@ Result<std::optional<std::string>> select_model_dialog(const std::optional<std::
 }
 
 std::string list_value(const std::vector<std::string>& values) {
-  std::string out;
+  prompt::Text out;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i) out += '\n';
-    out += term::dim(values[i]);
+    if (i) out += "\n";
+    out += prompt::Text(term::dim(), values[i]);
   }
-  return out;
+  return out.shown();
 }
 
 }  // namespace vesk::commands::task

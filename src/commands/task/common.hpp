@@ -53,7 +53,7 @@ Result<std::vector<TaskInfo>> select_tasks_from(const std::vector<TaskInfo>& tas
 // set (the task's own model is then used).
 Result<std::optional<std::string>> select_model_dialog(const std::optional<std::string>& model, bool yes);
 
-// The values, each dim, one per line.
+// The values shown safely, each dim, one per line.
 std::string list_value(const std::vector<std::string>& values);
 
 }  // namespace vesk::commands::task

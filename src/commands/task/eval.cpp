@@ -49,8 +49,9 @@ std::vector<std::string> additional_options(const Args& a) {
 
 std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks) {
   if (tasks.size() == 1)
-    return "You are about to evaluate " + term::bright(term::Color::Cyan).paint(tasks.front().name) +
-           ". Continue?";
+    return ("You are about to evaluate " + prompt::Text(term::bright(term::Color::Cyan), tasks.front().name) +
+            ". Continue?")
+        .shown();
   return "You are about to evaluate " + std::to_string(tasks.size()) + " tasks. Continue?";
 }
 
@@ -68,7 +69,7 @@ std::string eval_log_dir(const std::optional<std::filesystem::path>& log_dir) {
 }
 
 Result<dialog::DialogResult> eval_dialog(Args args) {
-  VESK_TRY(prompt::intro(term::bold("Evaluate tasks")));
+  VESK_TRY(prompt::intro(prompt::Text(term::bold(), "Evaluate tasks")));
   VESK_TRY(py::start());
   py::LockScope lock;
 
@@ -76,7 +77,8 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
 
   std::vector<std::string> models = args.models;
   if (!models.empty()) {
-    VESK_TRY(prompt::step(std::string(models.size() == 1 ? "Model" : "Models") + ":\n" + list_value(models)));
+    VESK_TRY(prompt::step(std::string(models.size() == 1 ? "Model" : "Models") + ":\n" +
+                          prompt::Text::shown_already(list_value(models))));
   } else {
     auto model = VESK_TRY(select_model_dialog(std::nullopt, args.yes));
     if (!model) return Error::missing_required_model();
@@ -85,13 +87,14 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
 
   auto options = additional_options(args);
   if (!options.empty()) {
-    std::string text = "Additional options:";
-    for (const auto& line : options) text += "\n" + term::dim(line);
+    prompt::Text text = "Additional options:";
+    for (const auto& line : options) text += "\n" + prompt::Text(term::dim(), line);
     VESK_TRY(prompt::step(text));
   }
 
   if (!args.yes) {
-    bool go = VESK_TRY(prompt::Confirm(confirm_question(tasks)).initial_value(true).interact());
+    bool go = VESK_TRY(
+        prompt::Confirm(prompt::Text::shown_already(confirm_question(tasks))).initial_value(true).interact());
     if (!go) return Error::canceled();
   }
 

@@ -40,7 +40,7 @@ Result<dialog::DialogResult> eval_dialog(Args args);
 // is worth showing.
 std::vector<std::string> additional_options(const Args& args);
 
-// The confirmation question for the chosen tasks (at least one).
+// The confirmation question for the chosen tasks (at least one), shown safely.
 std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks);
 
 // The directory the framework writes the logs into: `log_dir` (else INSPECT_LOG_DIR, else

@@ -308,19 +308,6 @@ std::vector<std::string> additional_options(const Args& args, bool has_target) {
 
 namespace {
 
-// Every piece of `text` between line breaks dim, also the empty ones.
-std::string dim_pieces(std::string_view text) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    out += term::dim(text.substr(start, nl == std::string_view::npos ? nl : nl - start));
-    if (nl == std::string_view::npos) return out;
-    out += '\n';
-    start = nl + 1;
-  }
-}
-
 // The log directory handed to the framework. One that cannot be resolved is none, except a
 // directory that the user named (option or environment) and that does not exist yet: the
 // framework creates it, so the log goes where the user asked.
@@ -339,10 +326,11 @@ error::Status show_result(const inspect::task::TaskResult& result) {
     case inspect::log::EvalStatus::Success: {
       // A log without a sample ends the dialog with a message instead of showing nothing.
       const auto& sample = *VESK_TRY(result.sample());
+      // The texts of a result are shown safely by to_dialog_info.
       if (sample.output.choices.empty()) {
         VESK_TRY(prompt::error("ERROR: model returned an empty response - does the solver call generate()?"));
       } else {
-        VESK_TRY(prompt::info("Output:\n\n" + to_dialog_info(sample.output)));
+        VESK_TRY(prompt::info(prompt::Text::shown_already("Output:\n\n" + to_dialog_info(sample.output))));
       }
       if (sample.scores && !sample.scores->empty()) {
         std::string scores;
@@ -350,13 +338,14 @@ error::Status show_result(const inspect::task::TaskResult& result) {
           if (!scores.empty()) scores += "\n\n";
           scores += to_dialog_info(score);
         }
-        VESK_TRY(prompt::remark("Score:\n\n" + scores));
+        VESK_TRY(prompt::remark(prompt::Text::shown_already("Score:\n\n" + scores)));
       }
       return {};
     }
     case inspect::log::EvalStatus::Error: {
       std::string message = log.error ? log.error->message : "The run failed, but its log holds no error message.";
-      VESK_TRY(prompt::error(paint_lines(message, term::prompt_width(), term::bright(term::Color::Red))));
+      VESK_TRY(prompt::error(
+          prompt::Text::shown_already(paint_lines(message, term::prompt_width(), term::bright(term::Color::Red)))));
       return Error::failed();
     }
     default:
@@ -368,7 +357,7 @@ error::Status show_result(const inspect::task::TaskResult& result) {
 }  // namespace
 
 Result<dialog::DialogResult> run_dialog(const Args& args) {
-  VESK_TRY(prompt::intro(term::bold("Run task")));
+  VESK_TRY(prompt::intro(prompt::Text(term::bold(), "Run task")));
   VESK_TRY(py::start());
   py::LockScope lock;
 
@@ -380,15 +369,16 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
   else description = task.get_description();
   if (description) {
     std::size_t width = std::min<std::size_t>(term::prompt_width(), 72);
-    VESK_TRY(prompt::remark("Description:\n" + util::wrap_map(*description, width, [](std::string_view line) {
-                              return line.empty() ? std::string() : term::dim(line);
-                            })));
+    VESK_TRY(prompt::remark(
+        "Description:\n" +
+        prompt::Text(term::dim(), util::wrap_map(*description, width,
+                                                 [](std::string_view line) { return std::string(line); }))));
   }
 
   std::string input;
   if (args.input) {
     input = *args.input;
-    VESK_TRY(prompt::step("Input:\n" + dim_pieces(input)));
+    VESK_TRY(prompt::step("Input:\n" + prompt::Text(term::dim(), input)));
   } else {
     input = VESK_TRY(prompt::Input("Input:").multiline().required(true).placeholder(input_placeholder(doc)).interact());
   }
@@ -396,9 +386,9 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
   std::optional<std::string> target;
   if (args.target) {
     target = args.target;
-    VESK_TRY(prompt::step("Target:\n" + term::dim(*target)));
+    VESK_TRY(prompt::step("Target:\n" + prompt::Text(term::dim(), *target)));
   } else if (args.yes) {
-    VESK_TRY(prompt::step("Target:\n" + term::dim("None")));
+    VESK_TRY(prompt::step("Target:\n" + prompt::Text(term::dim(), "None")));
   } else {
     std::string placeholder;
     if (doc && doc->returns && doc->returns->description) placeholder = *doc->returns->description;
@@ -410,11 +400,12 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
   std::optional<std::string> model = VESK_TRY(select_model_dialog(args.model, args.yes));
 
   auto options = additional_options(args, target.has_value());
-  if (!options.empty()) VESK_TRY(prompt::step("Additional options:\n" + list_value(options)));
+  if (!options.empty())
+    VESK_TRY(prompt::step("Additional options:\n" + prompt::Text::shown_already(list_value(options))));
 
   if (!args.yes) {
-    bool go = VESK_TRY(prompt::Confirm("You are about to run " + term::bright(term::Color::Cyan).paint(task.name) +
-                                       ". Continue?")
+    bool go = VESK_TRY(prompt::Confirm("You are about to run " +
+                                       prompt::Text(term::bright(term::Color::Cyan), task.name) + ". Continue?")
                            .initial_value(true)
                            .interact());
     if (!go) return Error::canceled();

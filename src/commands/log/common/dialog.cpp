@@ -15,7 +15,7 @@
 namespace vesk::commands::log::common {
 
 Result<LogOpResult> LogOpDialog::run(const LogOp& op) && {
-  VESK_TRY(prompt::intro(term::bold(title)));
+  VESK_TRY(prompt::intro(prompt::Text(term::bold(), title)));
   VESK_TRY(py::start());
   py::LockScope lock;
   // Nothing is changed before the confirmation: Ctrl-C while the logs are read ends at once.
@@ -30,7 +30,8 @@ Result<LogOpResult> LogOpDialog::run(const LogOp& op) && {
   if (selected.empty()) return Error::general("Log(s) not found");
 
   if (confirm) {
-    VESK_TRY(prompt::remark(selected_log_table(selected, term::table_width())));
+    // A table shows its cells safely.
+    VESK_TRY(prompt::remark(prompt::Text::shown_already(selected_log_table(selected, term::table_width()))));
     std::string question = prompt ? prompt(selected) : std::string("Continue?");
     question = util::wrap_map(question, term::prompt_width(), [](std::string_view line) { return std::string(line); });
     bool yes = VESK_TRY(prompt::Confirm(question).initial_value(false).interact());
