@@ -82,7 +82,6 @@ int finish(error::Status result) {
 int failed(const char* what) {
   std::fflush(stdout);
   std::fputs(what, stderr);
-  std::fputc('\n', stderr);
   std::fflush(stderr);
   return 1;
 }
