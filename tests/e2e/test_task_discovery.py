@@ -9,11 +9,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import textwrap
 
 import pytest
 
+from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
 from conftest import VESK, run_vesk, vesk_env
 
 GOOD = '''
@@ -151,22 +151,11 @@ def test_eval_finds_a_dataset_that_dataset_list_finds_for_the_same_path(tmp_path
     assert sample_ids(tmp_path / "elsewhere" / "logs") == [["e2"]]
 
 
-def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed():
-    if os.geteuid() != 0 or shutil.which("setpriv") is None:
-        pytest.skip("needs root to drop privileges with setpriv")
-    base = tempfile.mkdtemp()
-    try:
-        os.chmod(base, 0o755)
-        write(os.path.join(base, "tree", "good.py"), GOOD)
-        write(os.path.join(base, "tree", "locked", "hidden.py"), "@task\ndef hidden(): pass\n")
-        os.chmod(os.path.join(base, "tree", "locked"), 0)
-        env = vesk_env(HOME=base)
-        r = subprocess.run(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", VESK, "task", "list",
-                            "-p", "tree"], cwd=base, env=env, capture_output=True, text=True, timeout=120,
-                           stdin=subprocess.DEVNULL)
-        assert r.returncode == 0, r.stderr
-        assert "good" in r.stdout and "hidden" not in r.stdout
-        assert "Skipped 'tree/locked': cannot read the folder: Permission denied" in r.stderr
-    finally:
-        os.chmod(os.path.join(base, "tree", "locked"), 0o755)
-        shutil.rmtree(base)
+def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
+    write(os.path.join(open_tmp, "tree", "good.py"), GOOD)
+    write(os.path.join(open_tmp, "tree", "locked", "hidden.py"), "@task\ndef hidden(): pass\n")
+    os.chmod(os.path.join(open_tmp, "tree", "locked"), 0o700)  # root's alone
+    r = run_as_nobody(["task", "list", "-p", "tree"], open_tmp)
+    assert r.returncode == 0, r.stderr
+    assert "good" in r.stdout and "hidden" not in r.stdout
+    assert "Skipped 'tree/locked': cannot read the folder: Permission denied" in r.stderr

@@ -5,14 +5,13 @@ import os
 import re
 import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 import pytest
 
 from conftest import FIXTURES, SOURCE
+from nobody import as_nobody, open_tmp  # noqa: F401 (a fixture)
 from inspect_ai.log import list_eval_logs
 from vesk_inspect.log import has_log_id, list_logs, read_eval_log
 
@@ -157,32 +156,6 @@ def test_a_log_that_is_not_a_regular_file_is_refused_without_reading(tmp_path, d
 def test_a_log_directory_that_cannot_be_listed_raises(logdir, given, error, deleted):
     with pytest.raises(error):
         list_logs(str(logdir / given), deleted)
-
-
-NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-AS_NOBODY_ENV = {**os.environ, "PYTHONPATH": os.path.join(SOURCE, "python", "standin") + ":" + os.path.join(SOURCE, "python")}
-
-
-def as_nobody(code, *args):
-    """The completed run of Python `code` with `args` as the user nobody, the companion
-    importable; skips where that user cannot be taken or cannot import the companion."""
-    if os.geteuid() != 0 or shutil.which("setpriv") is None:
-        pytest.skip("needs root and setpriv to run as another user")
-    probe = subprocess.run([*NOBODY, sys.executable, "-c", "import vesk_inspect.log"], env=AS_NOBODY_ENV,
-                           capture_output=True, text=True, timeout=60)
-    if probe.returncode != 0:
-        pytest.skip("the user nobody cannot import the companion: " + probe.stderr[-300:])
-    return subprocess.run([*NOBODY, sys.executable, "-c", code, *args], env=AS_NOBODY_ENV,
-                          capture_output=True, text=True, timeout=60)
-
-
-@pytest.fixture
-def open_tmp():
-    """A temporary folder that the user nobody may enter (pytest's own are root's alone)."""
-    d = tempfile.mkdtemp(prefix="vesk-listing-")
-    os.chmod(d, 0o755)
-    yield Path(d)
-    shutil.rmtree(d)
 
 
 LIST_AS_NOBODY = """

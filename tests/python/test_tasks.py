@@ -3,7 +3,6 @@
 import json
 import pathlib
 import shutil
-import tempfile
 import os
 import subprocess
 import sys
@@ -11,6 +10,7 @@ import textwrap
 
 import pytest
 
+from nobody import as_nobody, open_tmp  # noqa: F401 (a fixture)
 from shape import check
 from vesk_inspect import _util, task as T
 from vesk_inspect.dataset import list_datasets
@@ -473,30 +473,20 @@ def test_discovery_passes_over_odd_entries_and_lists_the_rest(request, tmp_path,
             assert name_shown.endswith(want_name) and want_reason in reason, rest
 
 
-def test_discovery_names_search_paths_and_folders_it_cannot_read(tmp_path):
-    # Run as an unprivileged user: root reads a folder of mode 000.
-    base = tempfile.mkdtemp()
-    try:
-        os.chmod(base, 0o755)
-        write(pathlib.Path(base) / "tree" / "good.py", "@task\ndef good(): pass\n")
-        write(pathlib.Path(base) / "tree" / "locked" / "hidden.py", "@task\ndef hidden(): pass\n")
-        os.chmod(os.path.join(base, "tree", "locked"), 0)
-        script = ("import json\nfrom vesk_inspect.task import list_tasks\n"
-                  "print(json.dumps([[getattr(e, 'file', e.name), getattr(e, 'reason', e.name)]"
-                  " for e in list_tasks(['tree', 'missing'])]))\n")
-        env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
-        kw = {"user": "nobody", "group": "nogroup", "extra_groups": []} if os.geteuid() == 0 else {}
-        out = subprocess.run([sys.executable, "-c", script], cwd=base, capture_output=True, text=True,
-                             env=env, timeout=60, **kw)
-        assert out.returncode == 0, out.stderr
-        assert json.loads(out.stdout) == [
-            ["tree/good.py", "good"],
-            ["tree/locked", "cannot read the folder: Permission denied"],
-            ["missing", "No such file or directory"],
-        ]
-    finally:
-        os.chmod(os.path.join(base, "tree", "locked"), 0o755)
-        shutil.rmtree(base)
+def test_discovery_names_search_paths_and_folders_it_cannot_read(open_tmp):
+    write(open_tmp / "tree" / "good.py", "@task\ndef good(): pass\n")
+    write(open_tmp / "tree" / "locked" / "hidden.py", "@task\ndef hidden(): pass\n")
+    os.chmod(open_tmp / "tree" / "locked", 0o700)  # root's alone
+    script = ("import json\nfrom vesk_inspect.task import list_tasks\n"
+              "print(json.dumps([[getattr(e, 'file', e.name), getattr(e, 'reason', e.name)]"
+              " for e in list_tasks(['tree', 'missing'])]))\n")
+    out = as_nobody(script, cwd=open_tmp)
+    assert out.returncode == 0, out.stderr
+    assert json.loads(out.stdout) == [
+        ["tree/good.py", "good"],
+        ["tree/locked", "cannot read the folder: Permission denied"],
+        ["missing", "No such file or directory"],
+    ]
 
 
 def test_eval_sample_ids_are_matched_as_written(project):
