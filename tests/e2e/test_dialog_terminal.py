@@ -85,6 +85,18 @@ def test_options_and_task_texts_are_shown_not_sent(tasks, tmp_path):
         assert expected in lines, (expected, lines)
 
 
+def test_a_description_is_wrapped_as_it_is_shown(tmp_path):
+    # Each C1 control is shown as six columns ("\\u{9b}"): the lines are measured as shown.
+    (tmp_path / "wide.py").write_text(TASK.replace("Evil \\x1b]0;DOCTITLE\\x07 task.",
+                                                   "Wide " + "\\x9b" * 30 + " task."))
+    child = spawn_vesk(["run", "--path", str(tmp_path), "-i", "hi", "-m", "mockllm/model", "--yes"], tmp_path)
+    lines = screen(finish(child))
+    start = lines.index("├  Description:")
+    described = lines[start + 1:lines.index("│", start)]
+    assert "".join(l[len("│  "):] for l in described) == "Wide " + "\\u{9b}" * 30 + " task.", described
+    assert max(len(l) for l in described) <= len("│  ") + 72, described
+
+
 @pytest.mark.parametrize("command", ["run", "eval"])
 def test_prompts_show_task_names_and_files(tasks, tmp_path, command):
     _, two = tasks

@@ -370,9 +370,7 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
   if (description) {
     std::size_t width = std::min<std::size_t>(term::prompt_width(), 72);
     VESK_TRY(prompt::remark(
-        "Description:\n" +
-        prompt::Text(term::dim(), util::wrap_map(*description, width,
-                                                 [](std::string_view line) { return std::string(line); }))));
+        "Description:\n" + prompt::Text::shown_already(paint_lines(*description, width, term::dim()))));
   }
 
   std::string input;
