@@ -1,5 +1,6 @@
 // Helpers shared by the unit tests: environment variables set for a scope, a fresh temporary
-// directory as the current directory, a fresh process, and plain lines of rendered text.
+// directory as the current directory, a terminal with colours and Unicode, a fresh process, and
+// plain lines of rendered text.
 #pragma once
 
 #include <stdlib.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "term/style.hpp"
 
 namespace vesk::test_support {
 
@@ -62,6 +65,19 @@ class TempCwd {
 
  private:
   std::filesystem::path old_, root_;
+};
+
+// Runs each test as on a terminal with colours and Unicode, put back to detection after.
+class ForcedTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    term::force_colors(true);
+    term::force_unicode(true);
+  }
+  void TearDown() override {
+    term::force_colors(std::nullopt);
+    term::force_unicode(std::nullopt);
+  }
 };
 
 // Runs each test in a fresh temporary directory (see `TempCwd`); `root_` is that directory.

@@ -12,21 +12,12 @@
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
 #include "term/style.hpp"
+#include "test_support.hpp"
 
 namespace vesk::prompt {
 namespace {
 
-class TextTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    term::force_colors(true);
-    term::force_unicode(true);
-  }
-  void TearDown() override {
-    term::force_colors(std::nullopt);
-    term::force_unicode(std::nullopt);
-  }
-};
+using TextTest = test_support::ForcedTerminal;
 
 TEST_F(TextTest, CallersTextIsShownBeforeItIsStyled) {
   struct Case {

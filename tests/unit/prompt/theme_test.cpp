@@ -3,22 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "term/style.hpp"
+#include "test_support.hpp"
 
 namespace vesk::theme {
 namespace {
 
 using prompt::State;
 
-class CliThemeTest : public ::testing::Test {
+class CliThemeTest : public test_support::ForcedTerminal {
  protected:
-  void SetUp() override {
-    term::force_colors(true);
-    term::force_unicode(true);
-  }
-  void TearDown() override {
-    term::force_colors(std::nullopt);
-    term::force_unicode(std::nullopt);
-  }
   CliTheme theme;
 };
 
