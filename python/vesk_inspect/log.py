@@ -9,11 +9,11 @@ cannot break a whole listing or log view:
 - only logs whose file name yields a log ID (an "_" before its last ".");
 - only regular files (after following links) are logs: a named pipe or a device
   would block or never end a read;
-- an entry that cannot be listed (a name that is not UTF-8, a file gone between
-  the directory scan and its stat, a dangling link, anything but a regular file)
-  is given as an `Unlisted` naming it, so that vesk can say so and list the others;
-  so is a folder below the log directory that cannot be read (the framework would
-  pass over it without a word);
+- an entry that cannot be listed (a name below the log directory that is not
+  UTF-8, a file gone between the directory scan and its stat, a dangling link,
+  anything but a regular file) is given as an `Unlisted` naming it, so that vesk
+  can say so and list the others; so is a folder below the log directory that
+  cannot be read (the framework would pass over it without a word);
 - a log directory that does not exist, is not a directory or cannot be read fails
   with its OSError, never lists as empty;
 - only transcript events of the kinds vesk knows;
@@ -112,12 +112,17 @@ def list_logs(log_dir: str, deleted: bool) -> list:
             except RecursionError:
                 # The framework's walk recurses: a deeper tree is listed from the walk here.
                 infos = _walk_logs(files, "")
+    # The directory's own path is taken as given, whatever its bytes: only what lies below
+    # it has to be text.
+    root = os.path.join(os.path.abspath(_path(log_dir)), "")
     out = []
     for i in infos:
         if isinstance(i, Unlisted):
             out.append(i)
         elif has_log_id(i.name):
-            out.append(i if is_text(i.name) else Unlisted(i.name, NOT_TEXT))
+            path = _path(i.name)
+            below = path[len(root):] if path.startswith(root) else path
+            out.append(i if is_text(below) else Unlisted(i.name, NOT_TEXT))
     return out + unread
 
 

@@ -384,6 +384,13 @@ Result<std::string> to_string(PyObject* o) {
   return std::string(view);
 }
 
+Result<std::string> to_path_text(PyObject* o) {
+  if (!PyUnicode_Check(o)) return cast_error(o, "str");
+  Object bytes = Object::steal(PyUnicode_EncodeFSDefault(o));
+  if (!bytes) return fetch_error();
+  return std::string(PyBytes_AS_STRING(bytes.get()), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.get())));
+}
+
 Result<std::int64_t> to_i64(PyObject* o) {
   const long long v = PyLong_AsLongLong(o);
   if (v == -1 && PyErr_Occurred()) return fetch_error();

@@ -83,6 +83,9 @@ bool is_dict(PyObject* o);
 Result<std::string> to_string(PyObject* o);
 // The UTF-8 text of a str, valid while the str lives; no copy.
 Result<std::string_view> to_string_view(PyObject* o);
+// The bytes of a str that names a file, encoded as the interpreter encodes paths for the
+// operating system (os.fsencode): a name that is not UTF-8 comes back as it is on disk.
+Result<std::string> to_path_text(PyObject* o);
 Result<std::int64_t> to_i64(PyObject* o);
 Result<std::int32_t> to_i32(PyObject* o);
 Result<std::uint16_t> to_u16(PyObject* o);

@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "debug/debug.hpp"
 #include "logger/log.hpp"
 
 namespace vesk::py {
@@ -39,6 +41,44 @@ void release_pending() {
     g_has_pending.store(false, std::memory_order_release);
   }
   for (PyObject* o : batch) Py_DECREF(o);
+}
+
+// Whether `module` can be imported as the path stands; a search that fails counts as found, so
+// that the import itself reports the failure. Lock held.
+bool findable(const char* module) {
+  PyObject* util = PyImport_ImportModule("importlib.util");
+  PyObject* spec = util ? PyObject_CallMethod(util, "find_spec", "s", module) : nullptr;
+  Py_XDECREF(util);
+  if (!spec) {
+    PyErr_Clear();
+    return true;
+  }
+  const bool found = spec != Py_None;
+  Py_DECREF(spec);
+  return found;
+}
+
+// Appends `dir` to sys.path when `module` cannot be found and `dir` exists. Lock held.
+void append_unless_findable(const char* module, const std::string& dir) {
+  std::error_code ec;
+  if (findable(module) || !std::filesystem::is_directory(dir, ec)) return;
+  PyObject* item = PyUnicode_DecodeFSDefault(dir.c_str());
+  PyObject* path = PySys_GetObject("path");
+  if (!item || !path || PyList_Append(path, item) < 0) {
+    PyErr_Clear();
+  } else {
+    LOG_DEBUG("{} not found: appended {} to sys.path", module, debug::quote(dir));
+  }
+  Py_XDECREF(item);
+}
+
+// A binary run from its build tree finds the companion package, and the framework stand-in
+// where no framework is found, in the source tree it was built from. PYTHONPATH and an
+// installed companion are searched first, so they win. Lock held.
+void add_source_tree_fallback() {
+  const std::string dir = VESK_SOURCE_PYTHON_DIR;
+  append_unless_findable("vesk_inspect", dir);
+  append_unless_findable("inspect_ai", dir + "/standin");
 }
 
 error::Status do_start() {
@@ -73,6 +113,7 @@ error::Status do_start() {
     PyErr_Clear();
   }
   sigaction(SIGINT, &before, nullptr);
+  add_source_tree_fallback();
   // Initialisation leaves the lock with this thread; hand it back.
   PyEval_SaveThread();
   LOG_DEBUG("interpreter started");

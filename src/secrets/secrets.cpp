@@ -114,7 +114,23 @@ struct CountingIter {
 
 using Json = nlohmann::json;
 
+// The JSON reader's own wording of a syntax error, without its prefix and position, and
+// without the text it read ("; last read: '...'"), which may hold a secret. The lexer's
+// messages and the token kinds it names are fixed texts; a number too large for a double is
+// reported with its digits, so it gets a wording of its own.
+std::string syntax_reason(std::string_view what, int id) {
+  if (id == 406) return "number out of range";
+  const auto dash = what.find(" - ");
+  if (dash == std::string_view::npos) return "invalid JSON";
+  std::string_view reason = what.substr(dash + 3);
+  const auto read = reason.find("; last read: ");
+  if (read != std::string_view::npos) reason = reason.substr(0, read);
+  return std::string(reason);
+}
+
 // Builds the secrets from the reader's events, refusing anything but an object of strings.
+// The decrypted text is secret: a reason names what is wrong and the JSON type found, never
+// any of the text read.
 class Reader : public nlohmann::json_sax<Json> {
  public:
   std::unordered_map<std::string, std::string> values;
@@ -123,15 +139,13 @@ class Reader : public nlohmann::json_sax<Json> {
   bool syntax_error = false;
 
   bool null() override { return wrong("null"); }
-  bool boolean(bool v) override { return wrong(fmt::format("boolean `{}`", v ? "true" : "false")); }
-  bool number_integer(number_integer_t v) override { return wrong(fmt::format("integer `{}`", v)); }
-  bool number_unsigned(number_unsigned_t v) override { return wrong(fmt::format("integer `{}`", v)); }
-  bool number_float(number_float_t v, const string_t&) override {
-    return wrong(fmt::format("floating point `{}`", debug::float_debug(v)));
-  }
+  bool boolean(bool) override { return wrong("boolean"); }
+  bool number_integer(number_integer_t) override { return wrong("integer"); }
+  bool number_unsigned(number_unsigned_t) override { return wrong("integer"); }
+  bool number_float(number_float_t, const string_t&) override { return wrong("floating point"); }
   bool string(string_t& v) override {
-    if (depth_ != 1) return wrong(fmt::format("string {}", debug::quote(v)));
-    values[key_] = v;
+    if (depth_ != 1) return wrong("string");
+    values[key_] = std::move(v);
     return true;
   }
   bool binary(binary_t&) override { return wrong("byte array"); }
@@ -141,7 +155,7 @@ class Reader : public nlohmann::json_sax<Json> {
     return true;
   }
   bool key(string_t& v) override {
-    key_ = v;
+    key_ = std::move(v);
     return true;
   }
   bool end_object() override {
@@ -154,15 +168,13 @@ class Reader : public nlohmann::json_sax<Json> {
                    const nlohmann::detail::exception& ex) override {
     syntax_error = true;
     error_offset = position;
-    std::string what = ex.what();
-    if (what.find("unexpected end of input") != std::string::npos || last_token.empty()) {
+    std::string_view what = ex.what();
+    if (what.find("unexpected end of input") != std::string_view::npos || last_token.empty()) {
       reason = depth_ == 0 ? "EOF while parsing a value" : "EOF while parsing an object";
-    } else if (what.find("expected end of input") != std::string::npos) {
+    } else if (what.find("expected end of input") != std::string_view::npos) {
       reason = "trailing characters";
     } else {
-      // The reader's own wording, without its prefix and position.
-      auto dash = what.find(" - ");
-      reason = dash == std::string::npos ? what : what.substr(dash + 3);
+      reason = syntax_reason(what, ex.id);
     }
     return false;
   }
@@ -214,8 +226,12 @@ Result<Output> run_captured(const std::string& program, const std::vector<std::s
 }
 
 std::string output_debug_text(const Output& output) {
+  // What `sops -d` writes to its standard output is decrypted text, even from a run that
+  // failed half-way: only its size is shown.
+  const std::string out =
+      output.out.empty() ? "\"\"" : fmt::format("<{} bytes not shown>", output.out.size());
   return fmt::format("Output {{ status: ExitStatus(unix_wait_status({})), stdout: {}, stderr: {} }}",
-                     output.wait_status, bytes_debug_text(output.out), bytes_debug_text(output.err));
+                     output.wait_status, out, bytes_debug_text(output.err));
 }
 
 Result<Secrets> Secrets::from_file(const std::filesystem::path& path) {

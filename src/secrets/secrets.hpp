@@ -44,7 +44,8 @@ class Secrets {
 };
 
 // The debug text of a process result: Output { status: ExitStatus(unix_wait_status(N)),
-// stdout: "...", stderr: "..." }, an output that is not UTF-8 shown as a list of bytes.
+// stdout: "", stderr: "..." }, the error output shown as a list of bytes when it is not UTF-8;
+// standard output, decrypted text, is shown only by its size ("<7 bytes not shown>").
 std::string output_debug_text(const Output& output);
 
 }  // namespace vesk::secrets

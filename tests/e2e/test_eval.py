@@ -113,6 +113,33 @@ def test_refusals(tmp_path, args, env, status, stderr):
     assert not (tmp_path / "logs").exists()
 
 
+@pytest.mark.parametrize("args, message", [
+    (["-m", "mockllm/m\udcff"], '--model is not valid UTF-8: "mockllm/m\ufffd"'),
+    (["-m", "mockllm/model", "-T", "kind=\udcff"], '-T is not valid UTF-8: "kind=\ufffd"'),
+    (["-m", "mockllm/model", "-s", "\udcff"], '--sample is not valid UTF-8: "\ufffd"'),
+    (["-m", "mockllm/model", "--sandbox", "x\udcff"], '--sandbox is not valid UTF-8: "x\ufffd"'),
+    (["-m", "mockllm/model", "-d", "\udcffd"], '--dataset is not valid UTF-8: "\ufffdd"'),
+])
+def test_text_that_is_not_utf8_is_refused_before_anything_runs(tmp_path, args, message):
+    r = run_vesk(["eval", "hello", "-p", EXAMPLES, "--yes", *args], tmp_path)
+    assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+    assert os.listdir(tmp_path) == []
+
+
+def test_the_nearest_logs_upward_is_used_whatever_the_bytes_of_its_path(tmp_path):
+    project = tmp_path / "proj\udce9"
+    (project / "logs").mkdir(parents=True)
+    (project / "sub").mkdir()
+    r = run_vesk(["eval", "hello", "-p", EXAMPLES, "--yes", "-m", "mockllm/model"], project / "sub")
+    assert r.returncode == 0, r.stderr
+    assert os.listdir(tmp_path) == ["proj\udce9"]
+    assert sorted(os.listdir(project)) == ["logs", "sub"]
+    assert len(os.listdir(project / "logs")) == 1
+    r = run_vesk(["list"], project / "sub")
+    assert (r.returncode, r.stderr) == (0, "")
+    assert "hello" in r.stdout
+
+
 def test_failures_end_with_the_error_closing_line(tmp_path):
     r = run_vesk(["eval", "-p", EXAMPLES, "--yes"], tmp_path)
     assert r.returncode == 1

@@ -10,7 +10,7 @@ import textwrap
 
 import pytest
 
-from conftest import PROGRAMS, run_vesk, vesk_env
+from conftest import PROGRAMS, VESK, run_vesk, vesk_env
 
 PROFILE_ENV = PROGRAMS / "profile_env"
 
@@ -170,9 +170,9 @@ def test_profile_without_secrets_leaves_placeholders_and_never_runs_sops(project
          'stdout: "", stderr: "Failed to get the data key \\"k\\"\\n" }'),
         ((b"partial", 3, b"\xff\xfe"),
          "Error decrypting secrets in {path}: Output { status: ExitStatus(unix_wait_status(768)), "
-         'stdout: "partial", stderr: [255, 254] }'),
+         'stdout: <7 bytes not shown>, stderr: [255, 254] }'),
         (("",), 'Error parsing secrets: Error("EOF while parsing a value", line: 1, column: 0)'),
-        (('{"A": 1}',), 'Error parsing secrets: Error("invalid type: integer `1`, expected a string", line: 1, column: 8)'),
+        (('{"A": 1}',), 'Error parsing secrets: Error("invalid type: integer, expected a string", line: 1, column: 8)'),
         (('["A"]',), 'Error parsing secrets: Error("invalid type: sequence, expected a map", line: 1, column: 1)'),
         (('{"A": "x"} ]',), 'Error parsing secrets: Error("trailing characters", line: 1, column: 12)'),
     ],
@@ -190,6 +190,31 @@ def test_sops_failures_stop_start_up(project, sops, answer, message):
     assert r.returncode == 1
     assert r.stdout == ""
     assert r.stderr == message.replace("{path}", str(root.resolve() / "secrets.enc.json"))
+
+
+@pytest.mark.parametrize("answer", [
+    b'{"TOKEN": "sk-S3cr3t\tpasted"}',        # a raw tab
+    b'{"TOKEN": "sk-S3cr3t\npasted"}',        # a raw line break
+    b'{"TOKEN": "sk-S3cr3t',                   # no closing quote
+    b'{"TOKEN": "sk-S3cr3t\\x"}',             # a bad escape
+    b'{"TOKEN": "sk-S3cr3t\x1b]0;x\x07"}',    # ESC and BEL
+    b'{"TOKEN": "sk-S3cr3t\xff"}',            # not UTF-8
+    b'{"TOKEN": 482913}',
+    b'"sk-S3cr3t"',
+    b'{"TOKEN": ["sk-S3cr3t"]}',
+])
+@pytest.mark.parametrize("status", [0, 1])
+def test_no_byte_of_the_decrypted_output_reaches_any_message(project, sops, answer, status):
+    _, work = project
+    sops.answer(answer, status, "sops: failed\n" if status else None)
+    env = vesk_env(**sops.env(VESK_PROFILE="dev"))
+    r = subprocess.run([VESK, "--debug", "status"], cwd=work, env=env,
+                       capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+    assert r.returncode == 1
+    assert r.stdout == b""
+    assert r.stderr.startswith(b"Error decrypting secrets in " if status else b"Error parsing secrets: Error(")
+    for secret in (b"S3cr3t", b"482913", b"pasted"):
+        assert secret not in r.stderr
 
 
 def test_large_outputs_on_both_streams_are_read_fully(project, sops):

@@ -4,10 +4,8 @@ a directory of 1,000 logs that scrolls without reading them again."""
 
 import datetime
 import json
-import os
 import shlex
 import shutil
-import subprocess
 
 import pytest
 
@@ -140,19 +138,18 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
 
 
 def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
-    # Without the companion package on the search path, listing fails with a Python error: the
+    # With a companion package that does not import, listing fails with a Python error: the
     # screen shows it whole, and nothing is written under the interface.
-    clean = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
-    probe = subprocess.run(["/usr/bin/python3", "-c", "import vesk_inspect"], env=clean, capture_output=True)
-    if probe.returncode == 0:
-        pytest.skip("the companion package is installed for the system's Python")
+    broken = tmp_path / "broken" / "vesk_inspect"
+    broken.mkdir(parents=True)
+    (broken / "__init__.py").write_text("import vesk_no_such_module\n")
     (tmp_path / "logs").mkdir()
     fixture_copy(START[0], tmp_path / "logs")
-    t = term_factory(f"env -u PYTHONPATH {shlex.quote(VESK)} review --log-dir logs")
+    t = term_factory(f"PYTHONPATH={shlex.quote(str(broken.parent))} {shlex.quote(VESK)} review --log-dir logs")
     screen = t.wait_text("Error loading logs:")
     assert "Log dir logs" in screen
     assert "Id" not in screen  # the error page replaces the table
-    assert "ModuleNotFoundError: No module named 'vesk_inspect'" in screen
+    assert "ModuleNotFoundError: No module named 'vesk_no_such_module'" in screen
     t.keys("q")
     assert t.wait_exit() == 0
     assert t.stderr() == ""

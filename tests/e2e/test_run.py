@@ -9,6 +9,7 @@ import time
 import pexpect
 import pytest
 
+from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
 from conftest import run_vesk, screen, spawn_vesk, vesk_env
 
 ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
@@ -337,6 +338,58 @@ def test_a_named_log_dir_that_does_not_exist_yet_receives_the_log(work):
                          INSPECT_LOG_DIR=str(work / "from-env"))
     assert status == 0, err
     assert len(logs(work / "from-env")) == 1
+
+
+@pytest.mark.parametrize("exists", [True, False], ids=["existing", "new"])
+def test_a_log_dir_whose_path_is_not_utf8_is_the_one_used(work, exists):
+    named = work / "nd\udcff"
+    if exists:
+        named.mkdir()
+    before = set(os.listdir(work))
+    status, _, err = run(work, "run", "beta", "--path", "tasks", "-y", "-i", "q", "-m", "mockllm/model",
+                         "--log-dir", "nd\udcff")
+    assert status == 0, err
+    assert len(logs(named)) == 1
+    assert set(os.listdir(work)) - before == (set() if exists else {"nd\udcff"})
+    # The log commands find it there too.
+    status, out, err = run(work, "list", "--log-dir", "nd\udcff")
+    assert (status, err) == (0, ""), err
+    assert "beta" in out
+
+
+@pytest.mark.parametrize("command", ["run", "eval"])
+@pytest.mark.parametrize("named, message", [
+    ("afile", "Logs directory 'afile' is not a directory"),
+    ("afile/logs", "Logs directory 'afile/logs' is not a directory"),
+    ("ro/logs", "Logs directory 'ro/logs' cannot be written: Permission denied (os error 13)"),
+])
+def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs(open_tmp, command, named,
+                                                                                   message):
+    work = open_tmp
+    for name, text in TASKS.items():
+        if name.startswith("tasks/"):
+            (work / name).parent.mkdir(parents=True, exist_ok=True)
+            (work / name).write_text(textwrap.dedent(text))
+    (work / "afile").write_text("")
+    (work / "ro").mkdir(mode=0o755)
+    before = sorted(os.listdir(work))
+    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model", "--log-dir", named]
+    if command == "run":
+        args += ["-i", "q"]
+    r = run_as_nobody(args, work) if named.startswith("ro/") else run_vesk(args, work)
+    assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+    assert sorted(os.listdir(work)) == before
+    assert os.listdir(work / "ro") == []
+
+
+@pytest.mark.parametrize("depth", [500, 50_000])
+def test_a_task_argument_nested_too_deeply_is_taken_as_text(work, depth):
+    value = "[" * depth + "]" * depth
+    status, _, err = run(work, "run", "alpha", "--path", "tasks", "-y", "-i", "q", "-m", "mockllm/model",
+                         "-T", "style=" + value)
+    assert status == 0, err
+    assert "Traceback" not in err
+    assert len(logs(work / "logs")) == 1
 
 
 # ---- in a terminal --------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 """`vesk status` run in temporary directories, with the companion package and the framework
-stand-in on PYTHONPATH (or without the companion package)."""
+stand-in on PYTHONPATH (or with a companion package that does not import)."""
 
 import os
 import re
@@ -72,11 +72,15 @@ def test_status_rows_with_and_without_verbose(tmp_path):
     assert values["Active profile"] == "dev"
 
 
-def test_missing_companion_package_shows_the_import_error_plain(tmp_path):
-    r = run_vesk(["status", "-v"], tmp_path, PYTHONPATH=STANDIN)
+def test_companion_package_that_does_not_import_shows_the_import_error_plain(tmp_path):
+    # Found on PYTHONPATH, so the binary does not fall back on the one of its source tree.
+    broken = tmp_path / "broken" / "vesk_inspect"
+    broken.mkdir(parents=True)
+    (broken / "__init__.py").write_text("import vesk_no_such_module\n")
+    r = run_vesk(["status", "-v"], tmp_path, PYTHONPATH=f"{broken.parent}:{STANDIN}")
     assert r.returncode == 0, r.stderr
     values = dict(rows(r.stdout))
-    error = "ModuleNotFoundError: No module named 'vesk_inspect'"
+    error = "ModuleNotFoundError: No module named 'vesk_no_such_module'"
     for label in ("vesk_inspect version", "vesk_inspect path", "inspect_ai version", "inspect_ai path"):
         assert shown_as(values[label], error), values
 

@@ -1,9 +1,17 @@
 #include "commands/task/common.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
+
+#include "debug/debug.hpp"
+#include "inspect/log/access.hpp"
 #include "prompt/prompt.hpp"
 #include "prompt/spinner.hpp"
 #include "term/style.hpp"
@@ -140,6 +148,47 @@ Result<std::optional<std::string>> select_model_dialog(const std::optional<std::
   if (found) input.default_input(*found);
   std::string answer = VESK_TRY(input.interact());
   return std::optional<std::string>(std::move(answer));
+}
+
+std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir) {
+  auto resolved = inspect::log::resolve_log_dir(log_dir);
+  if (resolved) return std::move(*resolved);
+  auto named = inspect::log::named_log_dir(log_dir);
+  if (named && !named->empty()) return std::move(*named);
+  return "logs";
+}
+
+error::Status check_log_dir_writable(const std::optional<std::filesystem::path>& log_dir) {
+  const std::string dir = log_dir_to_write(log_dir);
+  // Named as the user named it, not as it resolved.
+  auto named = inspect::log::named_log_dir(log_dir);
+  const std::string shown = named && !named->empty() ? *named : dir;
+  const auto refused = [&](std::string_view why) {
+    return Error::general(fmt::format("Logs directory '{}' {}", shown, why));
+  };
+  // The directory itself when it exists, else the nearest entry above it that does: the
+  // framework creates the rest.
+  std::filesystem::path probe(dir);
+  while (true) {
+    const std::string at = probe.empty() ? std::string(".") : probe.native();
+    struct stat st {};
+    if (::stat(at.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return refused("is not a directory");
+      if (::access(at.c_str(), W_OK | X_OK) != 0) return refused("cannot be written: " + vesk::error::IoError::from_errno(errno).to_string());
+      return {};
+    }
+    if (errno == ENOTDIR) return refused("is not a directory");
+    if (errno != ENOENT || probe.empty() || probe == probe.parent_path())
+      return refused("cannot be written: " + vesk::error::IoError::from_errno(errno).to_string());
+    probe = probe.parent_path();
+  }
+}
+
+error::Status require_text(const std::vector<OptionText>& texts) {
+  for (const auto& [option, value] : texts)
+    if (!util::valid_utf8(*value))
+      return Error::general(fmt::format("{} is not valid UTF-8: {}", option, debug::quote(*value)));
+  return {};
 }
 
 std::string list_value(const std::vector<std::string>& values) {

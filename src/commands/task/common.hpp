@@ -3,8 +3,10 @@
 // prints a closing line; the calling command ends its dialog itself.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "error/error.hpp"
@@ -52,6 +54,31 @@ Result<std::vector<TaskInfo>> select_tasks_from(const std::vector<TaskInfo>& tas
 // default of the prompt "Model:" unless `yes` is set; none when nothing gives one and `yes` is
 // set (the task's own model is then used).
 Result<std::optional<std::string>> select_model_dialog(const std::optional<std::string>& model, bool yes);
+
+// The directory the framework writes a run's or an evaluation's logs into, byte for byte:
+// `log_dir` (else INSPECT_LOG_DIR, else VESK_LOG, else the nearest `logs` upward) resolved; a
+// directory named by the option or the environment that cannot be resolved (normally: it does
+// not exist yet) is passed on as named, for the framework to create; "logs" when nothing names
+// one.
+std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir);
+
+// Refuses, before anything runs, the log directory of `log_dir_to_write(log_dir)` when the
+// framework could not write into it: "Logs directory '{dir}' is not a directory" when it, or
+// the path to it, runs through something else; "... cannot be written: {reason}" when the
+// directory (for a new one, the nearest one that exists above it) is not open to this user.
+// `{dir}` is the directory as named (option or environment), else as found.
+error::Status check_log_dir_writable(const std::optional<std::filesystem::path>& log_dir);
+
+// An option's text that the command hands to the framework: the option as written on the
+// command line and its value.
+struct OptionText {
+  std::string_view option;
+  const std::string* value;
+};
+
+// Refuses the first value that is not valid UTF-8, before anything runs: the framework would
+// take it and fail only when it writes the log. "--model is not valid UTF-8: \"m\uFFFD\"".
+error::Status require_text(const std::vector<OptionText>& texts);
 
 // The values shown safely, each dim, one per line.
 std::string list_value(const std::vector<std::string>& values);

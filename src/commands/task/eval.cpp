@@ -55,19 +55,6 @@ std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks) 
   return "You are about to evaluate " + std::to_string(tasks.size()) + " tasks. Continue?";
 }
 
-std::string eval_log_dir(const std::optional<std::filesystem::path>& log_dir) {
-  auto resolved = inspect::log::resolve_log_dir(log_dir);
-  if (resolved) return std::move(*resolved);
-  // A directory that was named but cannot be used as it stands (normally: it does not exist
-  // yet) is passed on as named: the framework creates it, or reports why it cannot.
-  std::optional<std::string> named;
-  if (log_dir) named = log_dir->string();
-  else if (auto v = util::env_var("INSPECT_LOG_DIR")) named = std::move(v);
-  else if (auto w = util::env_var("VESK_LOG")) named = std::move(w);
-  if (named && !named->empty()) return *named;
-  return "logs";
-}
-
 Result<dialog::DialogResult> eval_dialog(Args args) {
   VESK_TRY(prompt::intro(prompt::Text(term::bold(), "Evaluate tasks")));
   VESK_TRY(py::start());
@@ -100,7 +87,7 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
 
   std::vector<std::string> names;
   for (const auto& t : tasks) names.push_back(t.get_full_name());
-  std::string log_dir = eval_log_dir(args.log_dir);
+  std::string log_dir = log_dir_to_write(args.log_dir);
   if (args.dataset && args.path) VESK_TRY(use_search_path(*args.path));
 
   VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, args.limit, args.samples,
@@ -108,8 +95,24 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
   return dialog::DialogResult{};
 }
 
+namespace {
+
+error::Status require_eval_text(const Args& args) {
+  std::vector<OptionText> texts;
+  for (const auto& m : args.models) texts.push_back({"--model", &m});
+  for (const auto& a : args.task_args) texts.push_back({"-T", &a});
+  if (args.dataset) texts.push_back({"--dataset", &*args.dataset});
+  for (const auto& id : args.samples) texts.push_back({"--sample", &id});
+  if (args.sandbox) texts.push_back({"--sandbox", &*args.sandbox});
+  return require_text(texts);
+}
+
+}  // namespace
+
 error::Status main(Args args) {
   if (args.limit && !args.samples.empty()) return Error::general("--limit cannot be used with samples");
+  VESK_TRY(require_eval_text(args));
+  VESK_TRY(check_log_dir_writable(args.log_dir));
   return dialog::handle_dialog_result(eval_dialog(std::move(args)));
 }
 

@@ -43,10 +43,4 @@ std::vector<std::string> additional_options(const Args& args);
 // The confirmation question for the chosen tasks (at least one), shown safely.
 std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks);
 
-// The directory the framework writes the logs into: `log_dir` (else INSPECT_LOG_DIR, else
-// VESK_LOG, else the nearest `logs` upward) resolved; a directory named by the option or the
-// environment that cannot be resolved (normally: it does not exist yet) is passed on as named,
-// for the framework to create; "logs" when nothing names one.
-std::string eval_log_dir(const std::optional<std::filesystem::path>& log_dir);
-
 }  // namespace vesk::commands::task::eval

@@ -308,16 +308,9 @@ std::vector<std::string> additional_options(const Args& args, bool has_target) {
 
 namespace {
 
-// The log directory handed to the framework. One that cannot be resolved is none, except a
-// directory that the user named (option or environment) and that does not exist yet: the
-// framework creates it, so the log goes where the user asked.
-std::optional<std::string> run_log_dir(const std::optional<std::string>& option) {
-  std::optional<std::filesystem::path> given;
-  if (option) given = *option;
-  auto resolved = inspect::log::resolve_log_dir(given);
-  if (resolved.ok()) return std::move(resolved).value();
-  if (!resolved.error().is_io_kind(error::IoKind::NotFound)) return std::nullopt;
-  return inspect::log::named_log_dir(given);
+std::optional<std::filesystem::path> log_dir_option(const Args& args) {
+  if (!args.log_dir) return std::nullopt;
+  return std::filesystem::path(*args.log_dir);
 }
 
 error::Status show_result(const inspect::task::TaskResult& result) {
@@ -409,7 +402,7 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
     if (!go) return Error::canceled();
   }
 
-  std::optional<std::string> log_dir = run_log_dir(args.log_dir);
+  std::string log_dir = log_dir_to_write(log_dir_option(args));
   if (!target && args.score) target = std::string();
 
   prompt::Spinner spinner;
@@ -424,26 +417,22 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
 
 namespace {
 
-// The texts of the options that the run hands to the framework must be UTF-8: the framework
-// would fail only when it writes the log. "--input is not valid UTF-8: \"a\uFFFD\"".
-error::Status require_text(const Args& args) {
-  std::vector<std::pair<std::string_view, const std::string*>> texts;
-  if (args.input) texts.emplace_back("--input", &*args.input);
-  if (args.target) texts.emplace_back("--target", &*args.target);
-  if (args.model) texts.emplace_back("--model", &*args.model);
-  for (const auto& a : args.task_args) texts.emplace_back("-T", &a);
-  for (const auto& t : args.tags) texts.emplace_back("--tag", &t);
-  for (const auto& [option, value] : texts)
-    if (!util::valid_utf8(*value))
-      return Error::general(fmt::format("{} is not valid UTF-8: {}", option, debug::quote(*value)));
-  return {};
+error::Status require_run_text(const Args& args) {
+  std::vector<OptionText> texts;
+  if (args.input) texts.push_back({"--input", &*args.input});
+  if (args.target) texts.push_back({"--target", &*args.target});
+  if (args.model) texts.push_back({"--model", &*args.model});
+  for (const auto& a : args.task_args) texts.push_back({"-T", &a});
+  for (const auto& t : args.tags) texts.push_back({"--tag", &t});
+  return require_text(texts);
 }
 
 }  // namespace
 
 error::Status main(Args args) {
   if (args.yes && !args.input) return Error::general("--input required with --yes");
-  VESK_TRY(require_text(args));
+  VESK_TRY(require_run_text(args));
+  VESK_TRY(check_log_dir_writable(log_dir_option(args)));
   return dialog::handle_dialog_result(run_dialog(args));
 }
 

@@ -71,7 +71,7 @@ Result<ListedEntry> ListedEntry::extract(PyObject* o) {
 }
 
 Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
-  const std::string_view name = VESK_TRY(py::to_string_view(value));
+  const std::string name = VESK_TRY(py::to_path_text(value));
   const auto underscore = name.rfind('_');
   if (underscore != std::string_view::npos) {
     const auto dot = name.find('.', underscore + 1);
@@ -91,7 +91,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
   if (!taken) {
     auto found = VESK_TRY(find_logs_upward());
     if (!found) return not_found("logs");
-    return util::lossy_text(found->native());
+    return found->native();
   }
   // The empty text names no entry (the library would call it an invalid argument).
   if (taken->empty()) return not_found({});
@@ -102,7 +102,7 @@ Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {
     if (ec == std::errc::no_such_file_or_directory) return not_found(std::move(*taken));
     return Error::io(vesk::error::IoError::from_error_code(ec));
   }
-  return util::lossy_text(canonical.native());
+  return canonical.native();
 }
 
 std::optional<vesk::error::IoError> log_dir_problem(const std::string& dir) {

@@ -17,8 +17,9 @@ namespace vesk::inspect::log {
 
 // One entry of a log listing.
 struct EvalLogInfo {
-  // The log's name as the companion gives it: the address it is read, moved or removed by.
-  // A soft-deleted log has the same name with ".deleted" appended.
+  // The log's name as the companion gives it: the address it is read, moved or removed by,
+  // byte for byte (a log directory's path need not be UTF-8). A soft-deleted log has the same
+  // name with ".deleted" appended.
   std::string name;
   std::optional<py::EpochMillis> mtime;
   // The name of the evaluated task.
@@ -34,7 +35,8 @@ struct EvalLogInfo {
 
 inline const auto& py_record(EvalLogInfo*) {
   static const auto r = py::record(
-      "EvalLogInfo", py::field("name", &EvalLogInfo::name), py::field("mtime", &EvalLogInfo::mtime),
+      "EvalLogInfo", py::field("name", "name", &EvalLogInfo::name, &py::to_path_text),
+      py::field("mtime", &EvalLogInfo::mtime),
       py::field("task", &EvalLogInfo::task),
       py::field("log_id", "name", &EvalLogInfo::log_id, &EvalLogInfo::log_id_from_py_name));
   return r;
@@ -66,7 +68,8 @@ struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
 // The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each only when
 // set to valid text), else the nearest directory called `logs` in the current directory or a
 // parent. Only the first source present is tried; its directory must exist and is returned
-// canonical. A missing directory is an I/O error of kind NotFound whose message is the text
+// canonical, byte for byte (a path need not be UTF-8: Python takes it in its file-system
+// encoding, and what shows it escapes it). A missing directory is an I/O error of kind NotFound whose message is the text
 // tried, unchanged ("logs" when the upward search found none); a plain file called `logs` is
 // passed over by the search. A current directory that cannot be found (for the search or a
 // relative path) is the error of `util::current_dir`. Needs no interpreter.

@@ -53,6 +53,7 @@ struct EvalLog {
   std::optional<error::EvalError> error;
   std::optional<std::vector<EvalSample>> samples;
   std::optional<std::vector<EvalSampleReductions>> reductions;
+  // Where the log was read from, byte for byte.
   std::string location;
 
   // Reads a log object (lock held); whole or header only, as the object holds it.
@@ -64,7 +65,7 @@ inline const auto& py_record(EvalLog*) {
       py::field("eval", &EvalLog::eval), py::field("plan", &EvalLog::plan), py::field("results", &EvalLog::results),
       py::field("stats", &EvalLog::stats), py::field("error", &EvalLog::error),
       py::field("samples", &EvalLog::samples), py::field("reductions", &EvalLog::reductions),
-      py::field("location", &EvalLog::location));
+      py::field("location", "location", &EvalLog::location, &py::to_path_text));
   return r;
 }
 

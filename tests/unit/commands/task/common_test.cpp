@@ -1,12 +1,15 @@
 #include "commands/task/common.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "term/style.hpp"
+#include "test_support.hpp"
 
 namespace vesk::commands::task {
 namespace {
@@ -22,6 +25,8 @@ std::string message(const Error& e) {
   auto* g = e.get<Error::General>();
   return g ? g->message : "not a message: " + e.display();
 }
+
+namespace fs = std::filesystem;
 
 const std::vector<TaskInfo> kTasks = {make("a.py", "alpha"), make("b.py", "beta"), make("c.py", "alpha")};
 
@@ -104,6 +109,58 @@ TEST(ListValue, DimLines) {
   EXPECT_EQ(list_value({"a", "b"}), "\x1b[2ma\x1b[22m\n\x1b[2mb\x1b[22m");
   EXPECT_EQ(list_value({}), "");
   term::force_colors(std::nullopt);
+}
+
+using test_support::ScopedEnv;
+
+class LogDirToWrite : public test_support::InTempDir {
+ protected:
+  LogDirToWrite() : InTempDir("vesk-logdirtowrite") {}
+  ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
+  ScopedEnv vesk_{"VESK_LOG", nullptr};
+};
+
+TEST_F(LogDirToWrite, ResolvedNamedOrLogs) {
+  // Nothing names a directory and none is found upward.
+  EXPECT_EQ(log_dir_to_write(std::nullopt), "logs");
+  // A directory named by the option or the environment that is not there yet is passed on
+  // as named, for the framework to create, rather than replaced by "logs".
+  EXPECT_EQ(log_dir_to_write(fs::path("new/runs")), "new/runs");
+  {
+    ScopedEnv env("INSPECT_LOG_DIR", "from-env");
+    EXPECT_EQ(log_dir_to_write(std::nullopt), "from-env");
+  }
+  {
+    ScopedEnv env("VESK_LOG", "");
+    EXPECT_EQ(log_dir_to_write(std::nullopt), "logs");
+  }
+  // An existing directory is resolved.
+  fs::create_directories(root_ / "logs");
+  fs::create_directories(root_ / "sub");
+  fs::current_path(root_ / "sub");
+  EXPECT_EQ(log_dir_to_write(std::nullopt), (root_ / "logs").string());
+  EXPECT_EQ(log_dir_to_write(fs::path("..")), root_.string());
+}
+
+TEST_F(LogDirToWrite, RefusedWhereTheFrameworkCouldNotWrite) {
+  fs::create_directories(root_ / "logs");
+  { std::ofstream(root_ / "afile") << "x"; }
+  const struct {
+    fs::path dir;
+    std::string message;
+  } cases[] = {
+      {"logs", ""},
+      {"new/deeper/logs", ""},
+      {root_ / "logs", ""},
+      {"afile", "Logs directory 'afile' is not a directory"},
+      {"afile/logs", "Logs directory 'afile/logs' is not a directory"},
+      {"afile/new/logs", "Logs directory 'afile/new/logs' is not a directory"},
+  };
+  for (const auto& c : cases) {
+    auto checked = check_log_dir_writable(c.dir);
+    EXPECT_EQ(checked.ok() ? "" : message(checked.error()), c.message) << c.dir;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "new"));
 }
 
 }  // namespace

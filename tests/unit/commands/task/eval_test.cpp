@@ -63,36 +63,5 @@ TEST(EvalQuestion, OneTaskByItsBareNameOrACount) {
   term::force_colors(std::nullopt);
 }
 
-using test_support::ScopedEnv;
-
-class EvalLogDir : public test_support::InTempDir {
- protected:
-  EvalLogDir() : InTempDir("vesk-evallogdir") {}
-  ScopedEnv inspect_{"INSPECT_LOG_DIR", nullptr};
-  ScopedEnv vesk_{"VESK_LOG", nullptr};
-};
-
-TEST_F(EvalLogDir, ResolvedNamedOrLogs) {
-  // Nothing names a directory and none is found upward.
-  EXPECT_EQ(eval_log_dir(std::nullopt), "logs");
-  // A directory named by the option or the environment that is not there yet is passed on
-  // as named, for the framework to create, rather than replaced by "logs".
-  EXPECT_EQ(eval_log_dir(fs::path("new/runs")), "new/runs");
-  {
-    ScopedEnv env("INSPECT_LOG_DIR", "from-env");
-    EXPECT_EQ(eval_log_dir(std::nullopt), "from-env");
-  }
-  {
-    ScopedEnv env("VESK_LOG", "");
-    EXPECT_EQ(eval_log_dir(std::nullopt), "logs");
-  }
-  // An existing directory is resolved.
-  fs::create_directories(root_ / "logs");
-  fs::create_directories(root_ / "sub");
-  fs::current_path(root_ / "sub");
-  EXPECT_EQ(eval_log_dir(std::nullopt), (root_ / "logs").string());
-  EXPECT_EQ(eval_log_dir(fs::path("..")), root_.string());
-}
-
 }  // namespace
 }  // namespace vesk::commands::task::eval
