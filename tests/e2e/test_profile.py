@@ -213,6 +213,9 @@ def test_no_byte_of_the_decrypted_output_reaches_any_message(project, sops, answ
     assert r.returncode == 1
     assert r.stdout == b""
     assert r.stderr.startswith(b"Error decrypting secrets in " if status else b"Error parsing secrets: Error(")
+    if status:
+        # Not even as a list of byte values.
+        assert b", stdout: <%d bytes not shown>, " % len(answer) in r.stderr
     for secret in (b"S3cr3t", b"482913", b"pasted"):
         assert secret not in r.stderr
 
