@@ -51,6 +51,25 @@ def parse_task_doc(doc: str) -> Docstring | None:
     return parse(doc)
 
 
+# The deepest JSON value taken as such: the framework writes the task's arguments into the
+# log with recursive encoders, which give out long before Python's own recursion limit does.
+MAX_ARG_DEPTH = 100
+
+
+def _depth(value: Any) -> int:
+    """How deeply lists and objects nest in a JSON value (0 for a scalar), without
+    recursion."""
+    deepest = 0
+    stack = [(value, 0)]
+    while stack:
+        item, depth = stack.pop()
+        if isinstance(item, (list, dict)):
+            depth += 1
+            deepest = max(deepest, depth)
+            stack.extend((v, depth) for v in (item.values() if isinstance(item, dict) else item))
+    return deepest
+
+
 def parse_task_args(task_args: list[str]) -> dict[str, Any]:
     """`NAME=VALUE` texts as keyword arguments; a value that reads as JSON
     (a number, true/false, a list...) is taken as that value, else as text.  So is
@@ -69,25 +88,6 @@ def parse_task_args(task_args: list[str]) -> dict[str, Any]:
                 parsed = value
         out[name.strip()] = parsed
     return out
-
-
-# The deepest JSON value taken as such: the framework writes the task's arguments into the
-# log with recursive encoders, which give out long before Python's own recursion limit does.
-MAX_ARG_DEPTH = 100
-
-
-def _depth(value: Any) -> int:
-    """How deeply lists and objects nest in a JSON value (0 for a scalar), without
-    recursion."""
-    deepest = 0
-    stack = [(value, 0)]
-    while stack:
-        item, depth = stack.pop()
-        if isinstance(item, (list, dict)):
-            depth += 1
-            deepest = max(deepest, depth)
-            stack.extend((v, depth) for v in (item.values() if isinstance(item, dict) else item))
-    return deepest
 
 
 def _split_name(full_name: str) -> tuple[str, str]:

@@ -158,13 +158,16 @@ std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir
   return "logs";
 }
 
-error::Status check_log_dir_writable(const std::optional<std::filesystem::path>& log_dir) {
-  const std::string dir = log_dir_to_write(log_dir);
+Result<std::string> writable_log_dir(const std::optional<std::filesystem::path>& log_dir) {
+  std::string dir = log_dir_to_write(log_dir);
   // Named as the user named it, not as it resolved.
-  auto named = inspect::log::named_log_dir(log_dir);
-  const std::string shown = named && !named->empty() ? *named : dir;
+  const auto named = inspect::log::named_log_dir(log_dir);
+  const std::string& shown = named && !named->empty() ? *named : dir;
   const auto refused = [&](std::string_view why) {
     return Error::general(fmt::format("Logs directory '{}' {}", shown, why));
+  };
+  const auto refused_by_os = [&](int code) {
+    return refused("cannot be written: " + vesk::error::IoError::from_errno(code).to_string());
   };
   // The directory itself when it exists, else the nearest entry above it that does: the
   // framework creates the rest.
@@ -174,12 +177,11 @@ error::Status check_log_dir_writable(const std::optional<std::filesystem::path>&
     struct stat st {};
     if (::stat(at.c_str(), &st) == 0) {
       if (!S_ISDIR(st.st_mode)) return refused("is not a directory");
-      if (::access(at.c_str(), W_OK | X_OK) != 0) return refused("cannot be written: " + vesk::error::IoError::from_errno(errno).to_string());
-      return {};
+      if (::access(at.c_str(), W_OK | X_OK) != 0) return refused_by_os(errno);
+      return dir;
     }
     if (errno == ENOTDIR) return refused("is not a directory");
-    if (errno != ENOENT || probe.empty() || probe == probe.parent_path())
-      return refused("cannot be written: " + vesk::error::IoError::from_errno(errno).to_string());
+    if (errno != ENOENT || probe.empty() || probe == probe.parent_path()) return refused_by_os(errno);
     probe = probe.parent_path();
   }
 }

@@ -62,12 +62,12 @@ Result<std::optional<std::string>> select_model_dialog(const std::optional<std::
 // one.
 std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir);
 
-// Refuses, before anything runs, the log directory of `log_dir_to_write(log_dir)` when the
-// framework could not write into it: "Logs directory '{dir}' is not a directory" when it, or
-// the path to it, runs through something else; "... cannot be written: {reason}" when the
-// directory (for a new one, the nearest one that exists above it) is not open to this user.
-// `{dir}` is the directory as named (option or environment), else as found.
-error::Status check_log_dir_writable(const std::optional<std::filesystem::path>& log_dir);
+// `log_dir_to_write(log_dir)`, refused (before anything runs) when the framework could not
+// write into it: "Logs directory '{dir}' is not a directory" when it, or the path to it, runs
+// through something else; "... cannot be written: {reason}" when the directory (for a new
+// one, the nearest one that exists above it) is not open to this user. `{dir}` is the
+// directory as named (option or environment), else as found.
+Result<std::string> writable_log_dir(const std::optional<std::filesystem::path>& log_dir);
 
 // An option's text that the command hands to the framework: the option as written on the
 // command line and its value.

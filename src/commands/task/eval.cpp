@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "commands/task/common.hpp"
-#include "inspect/log/access.hpp"
 #include "prompt/prompt.hpp"
 #include "py/py.hpp"
 #include "term/style.hpp"
@@ -55,7 +54,7 @@ std::string confirm_question(const std::vector<inspect::task::TaskInfo>& tasks) 
   return "You are about to evaluate " + std::to_string(tasks.size()) + " tasks. Continue?";
 }
 
-Result<dialog::DialogResult> eval_dialog(Args args) {
+Result<dialog::DialogResult> eval_dialog(Args args, const std::string& log_dir) {
   VESK_TRY(prompt::intro(prompt::Text(term::bold(), "Evaluate tasks")));
   VESK_TRY(py::start());
   py::LockScope lock;
@@ -87,7 +86,6 @@ Result<dialog::DialogResult> eval_dialog(Args args) {
 
   std::vector<std::string> names;
   for (const auto& t : tasks) names.push_back(t.get_full_name());
-  std::string log_dir = log_dir_to_write(args.log_dir);
   if (args.dataset && args.path) VESK_TRY(use_search_path(*args.path));
 
   VESK_TRY(inspect::task::eval_tasks(names, models, args.task_args, args.dataset, args.limit, args.samples,
@@ -112,8 +110,8 @@ error::Status require_eval_text(const Args& args) {
 error::Status main(Args args) {
   if (args.limit && !args.samples.empty()) return Error::general("--limit cannot be used with samples");
   VESK_TRY(require_eval_text(args));
-  VESK_TRY(check_log_dir_writable(args.log_dir));
-  return dialog::handle_dialog_result(eval_dialog(std::move(args)));
+  const std::string log_dir = VESK_TRY(writable_log_dir(args.log_dir));
+  return dialog::handle_dialog_result(eval_dialog(std::move(args), log_dir));
 }
 
 }  // namespace vesk::commands::task::eval

@@ -28,13 +28,13 @@ struct Args {
   std::optional<std::filesystem::path> log_dir;
 };
 
-// Refuses --limit with --sample before anything is shown, then runs the dialog and prints
-// its closing line.
+// Refuses --limit with --sample, text that is not UTF-8 and a log directory that cannot be
+// written before anything is shown, then runs the dialog and prints its closing line.
 error::Status main(Args args);
 
 // Chooses the tasks and the models, shows the options, asks for confirmation (unless --yes)
-// and evaluates; the framework writes the logs.
-Result<dialog::DialogResult> eval_dialog(Args args);
+// and evaluates; the framework writes the logs into `log_dir` (from `writable_log_dir`).
+Result<dialog::DialogResult> eval_dialog(Args args, const std::string& log_dir);
 
 // The lines of the "Additional options:" summary, unstyled, in order; empty when no option
 // is worth showing.

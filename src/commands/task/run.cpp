@@ -308,11 +308,6 @@ std::vector<std::string> additional_options(const Args& args, bool has_target) {
 
 namespace {
 
-std::optional<std::filesystem::path> log_dir_option(const Args& args) {
-  if (!args.log_dir) return std::nullopt;
-  return std::filesystem::path(*args.log_dir);
-}
-
 error::Status show_result(const inspect::task::TaskResult& result) {
   const auto& log = result.log;
   switch (log.status) {
@@ -349,7 +344,7 @@ error::Status show_result(const inspect::task::TaskResult& result) {
 
 }  // namespace
 
-Result<dialog::DialogResult> run_dialog(const Args& args) {
+Result<dialog::DialogResult> run_dialog(const Args& args, const std::string& log_dir) {
   VESK_TRY(prompt::intro(prompt::Text(term::bold(), "Run task")));
   VESK_TRY(py::start());
   py::LockScope lock;
@@ -402,7 +397,6 @@ Result<dialog::DialogResult> run_dialog(const Args& args) {
     if (!go) return Error::canceled();
   }
 
-  std::string log_dir = log_dir_to_write(log_dir_option(args));
   if (!target && args.score) target = std::string();
 
   prompt::Spinner spinner;
@@ -432,8 +426,10 @@ error::Status require_run_text(const Args& args) {
 error::Status main(Args args) {
   if (args.yes && !args.input) return Error::general("--input required with --yes");
   VESK_TRY(require_run_text(args));
-  VESK_TRY(check_log_dir_writable(log_dir_option(args)));
-  return dialog::handle_dialog_result(run_dialog(args));
+  std::optional<std::filesystem::path> named;
+  if (args.log_dir) named = *args.log_dir;
+  const std::string log_dir = VESK_TRY(writable_log_dir(named));
+  return dialog::handle_dialog_result(run_dialog(args, log_dir));
 }
 
 }  // namespace vesk::commands::task::run

@@ -34,8 +34,9 @@ struct Args {
 error::Status main(Args args);
 
 // The dialog: choose the task, ask for what the options leave open, confirm, run the task
-// under a spinner and show its output and scores.
-Result<dialog::DialogResult> run_dialog(const Args& args);
+// under a spinner and show its output and scores; the log goes into `log_dir` (from
+// `writable_log_dir`).
+Result<dialog::DialogResult> run_dialog(const Args& args, const std::string& log_dir);
 
 // The placeholder of the input prompt, from the task's docstring: the one text parameter's
 // description (or name), else one "{name}: {description}" line per parameter.

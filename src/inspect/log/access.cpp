@@ -73,9 +73,9 @@ Result<ListedEntry> ListedEntry::extract(PyObject* o) {
 Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
   const std::string name = VESK_TRY(py::to_path_text(value));
   const auto underscore = name.rfind('_');
-  if (underscore != std::string_view::npos) {
+  if (underscore != std::string::npos) {
     const auto dot = name.find('.', underscore + 1);
-    if (dot != std::string_view::npos) return std::string(name.substr(underscore + 1, dot - underscore - 1));
+    if (dot != std::string::npos) return std::string(name.substr(underscore + 1, dot - underscore - 1));
   }
   return py::new_error(py::Exc::ValueError, "cannot get log ID from name '" + std::string(name) + "'");
 }

@@ -69,9 +69,9 @@ struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
 // set to valid text), else the nearest directory called `logs` in the current directory or a
 // parent. Only the first source present is tried; its directory must exist and is returned
 // canonical, byte for byte (a path need not be UTF-8: Python takes it in its file-system
-// encoding, and what shows it escapes it). A missing directory is an I/O error of kind NotFound whose message is the text
-// tried, unchanged ("logs" when the upward search found none); a plain file called `logs` is
-// passed over by the search. A current directory that cannot be found (for the search or a
+// encoding, and what shows it escapes it). A missing directory is an I/O error of kind
+// NotFound whose message is the text tried, unchanged ("logs" when the upward search found
+// none); a plain file called `logs` is passed over by the search. A current directory that cannot be found (for the search or a
 // relative path) is the error of `util::current_dir`. Needs no interpreter.
 Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& log_dir);
 // Why `dir` cannot be listed as a log directory: the operating system's error for opening it as

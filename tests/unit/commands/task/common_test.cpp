@@ -157,7 +157,7 @@ TEST_F(LogDirToWrite, RefusedWhereTheFrameworkCouldNotWrite) {
       {"afile/new/logs", "Logs directory 'afile/new/logs' is not a directory"},
   };
   for (const auto& c : cases) {
-    auto checked = check_log_dir_writable(c.dir);
+    auto checked = writable_log_dir(c.dir);
     EXPECT_EQ(checked.ok() ? "" : message(checked.error()), c.message) << c.dir;
   }
   EXPECT_FALSE(fs::exists(root_ / "new"));
