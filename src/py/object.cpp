@@ -3,8 +3,10 @@
 
 #include "py/object.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -58,27 +60,103 @@ bool findable(const char* module) {
   return found;
 }
 
-// Appends `dir` to sys.path when `module` cannot be found and `dir` exists. Lock held.
-void append_unless_findable(const char* module, const std::string& dir) {
-  std::error_code ec;
-  if (findable(module) || !std::filesystem::is_directory(dir, ec)) return;
+// `dir` for sys.path (bytes through the file-system encoding), logged with what it is for. `at`
+// is an index, or -1 to append. Lock held.
+void add_to_path(const std::filesystem::path& dir, Py_ssize_t at, std::string_view why) {
   PyObject* item = PyUnicode_DecodeFSDefault(dir.c_str());
   PyObject* path = PySys_GetObject("path");
-  if (!item || !path || PyList_Append(path, item) < 0) {
+  const int failed = !item || !path || (at < 0 ? PyList_Append(path, item) : PyList_Insert(path, at, item));
+  if (failed) {
     PyErr_Clear();
   } else {
-    LOG_DEBUG("{} not found: appended {} to sys.path", module, debug::quote(dir));
+    LOG_DEBUG("{}: {} {} {} sys.path", why, at < 0 ? "appended" : "inserted", debug::quote(dir.string()),
+              at < 0 ? "to" : "into");
   }
   Py_XDECREF(item);
 }
 
-// A binary run from its build tree finds the companion package, and the framework stand-in
-// where no framework is found, in the source tree it was built from. PYTHONPATH and an
-// installed companion are searched first, so they win. Lock held.
-void add_source_tree_fallback() {
-  const std::string dir = VESK_SOURCE_PYTHON_DIR;
-  append_unless_findable("vesk_inspect", dir);
-  append_unless_findable("inspect_ai", dir + "/standin");
+// Appends `dir` to sys.path when `module` cannot be found and `dir` exists. Lock held.
+void append_unless_findable(const char* module, const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (findable(module) || !std::filesystem::is_directory(dir, ec)) return;
+  add_to_path(dir, -1, fmt::format("{} not found", module));
+}
+
+// The number of leading sys.path entries that come from PYTHONPATH. Lock held.
+Py_ssize_t pythonpath_entries() {
+  const char* env = std::getenv("PYTHONPATH");
+  PyObject* path = PySys_GetObject("path");
+  if (!env || !*env || !path) return 0;
+  std::vector<std::filesystem::path> given;
+  for (std::string_view rest = env;;) {
+    const auto colon = rest.find(':');
+    given.push_back(std::filesystem::absolute(std::string(rest.substr(0, colon))).lexically_normal());
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  Py_ssize_t n = 0;
+  for (; n < PyList_Size(path); ++n) {
+    PyObject* bytes = PyUnicode_EncodeFSDefault(PyList_GetItem(path, n));
+    if (!bytes) {
+      PyErr_Clear();
+      break;
+    }
+    const auto entry = std::filesystem::absolute(PyBytes_AsString(bytes)).lexically_normal();
+    Py_DECREF(bytes);
+    if (std::find(given.begin(), given.end(), entry) == given.end()) break;
+  }
+  return n;
+}
+
+// The running binary, canonical; empty when it cannot be told.
+std::filesystem::path own_binary() {
+  std::error_code ec;
+  auto self = std::filesystem::canonical("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : self;
+}
+
+// Whether `path` lies in `dir` (both canonical).
+bool lies_in(const std::filesystem::path& path, const std::filesystem::path& dir) {
+  auto rel = path.lexically_relative(dir);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// The site directory that `cmake --install` gave the Python packages under the prefix of a
+// binary installed as <prefix>/bin/vesk: the one configured at build time, else Debian's for
+// /usr or for any other prefix; the first that holds the companion. Empty when none does.
+std::filesystem::path installed_site(const std::filesystem::path& binary) {
+  const auto prefix = binary.parent_path().parent_path();
+  std::vector<std::filesystem::path> sites;
+  if (const std::filesystem::path configured = VESK_PYTHON_SITE_DIR; !configured.empty())
+    sites.push_back(prefix / configured);  // an absolute one stays as it is
+  sites.push_back(prefix / "lib/python3.11/dist-packages");
+  sites.push_back(prefix / "lib/python3/dist-packages");
+  std::error_code ec;
+  for (const auto& site : sites)
+    if (std::filesystem::is_directory(site / "vesk_inspect", ec)) return site;
+  return {};
+}
+
+// The Python packages that go with this binary. One run from its build tree finds the companion,
+// and the framework stand-in where no framework is found, in the source tree it was built from,
+// after PYTHONPATH and the installed packages. An installed one takes those installed with it
+// under its own prefix, right after PYTHONPATH and before the interpreter's own site
+// directories, so that it runs with the companion it was installed with and never with the
+// tree it was built from. Lock held.
+void add_own_packages() {
+  const auto binary = own_binary();
+  std::error_code ec;
+  const auto build_dir = std::filesystem::canonical(VESK_BUILD_DIR, ec);
+  if (binary.empty() || (!ec && lies_in(binary, build_dir))) {
+    const std::filesystem::path dir = VESK_SOURCE_PYTHON_DIR;
+    append_unless_findable("vesk_inspect", dir);
+    append_unless_findable("inspect_ai", dir / "standin");
+    return;
+  }
+  if (auto site = installed_site(binary); !site.empty())
+    add_to_path(site, pythonpath_entries(), "the packages installed with vesk");
+  else
+    LOG_DEBUG("no packages installed with vesk under {}", debug::quote(binary.parent_path().parent_path().string()));
 }
 
 error::Status do_start() {
@@ -113,7 +191,7 @@ error::Status do_start() {
     PyErr_Clear();
   }
   sigaction(SIGINT, &before, nullptr);
-  add_source_tree_fallback();
+  add_own_packages();
   // Initialisation leaves the lock with this thread; hand it back.
   PyEval_SaveThread();
   LOG_DEBUG("interpreter started");
