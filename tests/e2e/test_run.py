@@ -358,12 +358,48 @@ def test_a_log_dir_whose_path_is_not_utf8_is_the_one_used(work, exists):
 
 
 @pytest.mark.parametrize("command", ["run", "eval"])
-@pytest.mark.parametrize("named, message", [
-    ("afile", "Logs directory 'afile' is not a directory"),
-    ("afile/logs", "Logs directory 'afile/logs' is not a directory"),
-    ("ro/logs", "Logs directory 'ro/logs' cannot be written: Permission denied (os error 13)"),
+@pytest.mark.parametrize("variable, profile", [
+    ("INSPECT_LOG_DIR", False),
+    ("VESK_LOG", False),
+    # The profile's log_dir leaves a variable that is set alone, whatever its bytes.
+    ("INSPECT_LOG_DIR", True),
 ])
-def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs(open_tmp, command, named,
+def test_a_log_dir_variable_whose_path_is_not_utf8_is_the_one_used(work, command, variable, profile):
+    named = work / "nd\udcff"
+    named.mkdir()
+    env = {variable: "nd\udcff"}
+    if profile:
+        (work / "vesk.toml").write_text('[profiles.dev]\nlog_dir = "logs/dev"\n')
+        env["VESK_PROFILE"] = "dev"
+    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model"]
+    if command == "run":
+        args += ["-i", "q"]
+    r = run_vesk(args, work, env)
+    assert r.returncode == 0, r.stderr
+    assert len(logs(named)) == 1
+    assert not (work / "logs").exists()
+    # The log commands find it there too.
+    r = run_vesk(["list"], work, env)
+    assert (r.returncode, r.stderr) == (0, "")
+    assert "beta" in r.stdout
+
+
+@pytest.mark.parametrize("command", ["run", "eval"])
+@pytest.mark.parametrize("named, env, message", [
+    ("afile", {}, "Logs directory 'afile' is not a directory"),
+    ("afile/logs", {}, "Logs directory 'afile/logs' is not a directory"),
+    ("ro/logs", {}, "Logs directory 'ro/logs' cannot be written: Permission denied (os error 13)"),
+    ("dangling", {}, "Logs directory 'dangling' is a link to nothing"),
+    ("dangling/sub", {}, "Logs directory 'dangling/sub' is under a link to nothing"),
+    (None, {"VESK_LOG": "dangling"}, "Logs directory 'dangling' is a link to nothing"),
+    # Nothing named: ./logs, a link to nothing, is what the framework would have to create.
+    (None, {}, "Logs directory 'logs' is a link to nothing"),
+    # The log commands could not find a log written under the empty name.
+    ("", {}, "Logs directory '' does not exist"),
+    (None, {"INSPECT_LOG_DIR": ""}, "Logs directory '' does not exist"),
+    (None, {"VESK_LOG": ""}, "Logs directory '' does not exist"),
+])
+def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs(open_tmp, command, named, env,
                                                                                    message):
     work = open_tmp
     for name, text in TASKS.items():
@@ -372,12 +408,17 @@ def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs
             (work / name).write_text(textwrap.dedent(text))
     (work / "afile").write_text("")
     (work / "ro").mkdir(mode=0o755)
+    os.symlink("nowhere", work / "dangling")
+    os.symlink("nothing", work / "logs")
     before = sorted(os.listdir(work))
-    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model", "--log-dir", named]
+    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model"]
+    if named is not None:
+        args += ["--log-dir", named]
     if command == "run":
         args += ["-i", "q"]
-    r = run_as_nobody(args, work) if named.startswith("ro/") else run_vesk(args, work)
+    r = run_as_nobody(args, work) if named and named.startswith("ro/") else run_vesk(args, work, env)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+    # Nothing made: no directory, no link target.
     assert sorted(os.listdir(work)) == before
     assert os.listdir(work / "ro") == []
 
