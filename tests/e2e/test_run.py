@@ -2,7 +2,10 @@
 prompts, and with --yes and --input without any terminal. Tasks run on the mock model."""
 
 import glob
+import json
 import os
+import subprocess
+import sys
 import textwrap
 import time
 
@@ -431,6 +434,30 @@ def test_a_task_argument_nested_too_deeply_is_taken_as_text(work, depth):
     assert status == 0, err
     assert "Traceback" not in err
     assert len(logs(work / "logs")) == 1
+
+
+def task_args_of(log):
+    """The task arguments given, as a log holds them and the companion reads them."""
+    script = "import json, sys\nfrom vesk_inspect.log import read_eval_log\n" \
+             "print(json.dumps(read_eval_log(sys.argv[1]).eval.task_args_passed))"
+    r = subprocess.run([sys.executable, "-c", script, log], env=vesk_env(), capture_output=True, text=True,
+                       timeout=60)
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+# JSON may spell a lone surrogate, which the log, in UTF-8, cannot hold.
+@pytest.mark.parametrize("command", ["run", "eval"])
+@pytest.mark.parametrize("value", ['"\\ud800"', '{"\\udcff": 1}', '["a", "\\udfff"]'])
+def test_a_task_argument_holding_a_lone_surrogate_is_taken_as_text(work, command, value):
+    args = [command, "alpha", "--path", "tasks", "-y", "-m", "mockllm/model", "-T", "style=" + value]
+    if command == "run":
+        args += ["-i", "q"]
+    status, _, err = run(work, *args)
+    assert status == 0, err
+    assert "Traceback" not in err
+    [log] = logs(work / "logs")
+    assert task_args_of(log) == {"style": value}
 
 
 # ---- in a terminal --------------------------------------------------------------------------------
