@@ -16,7 +16,7 @@ from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
 from conftest import run_vesk, screen, spawn_vesk, vesk_env
 
 ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
-DOWN = "\x1b[B"
+DOWN, LEFT = "\x1b[B", "\x1b[D"
 MOCK = "Default output from mockllm/model"
 
 TASKS = {
@@ -518,6 +518,35 @@ def test_declining_cancels(work):
     assert status == 1
     assert lines[-1] == "└  Canceled"
     assert not os.path.exists(work / "logs")
+
+
+def type_bytes(child, prompt, *keys):
+    """`answer` with keys that need not be UTF-8."""
+    child.expect_exact(prompt)
+    time.sleep(0.1)
+    for key in keys:
+        os.write(child.child_fd, key)
+        time.sleep(0.05)
+
+
+def test_answers_that_are_not_utf8_are_refused_until_corrected(work):
+    # What a terminal set to Latin-1 sends for "ÿ" and "é".
+    child = spawn(work, "run", "beta", "--path", "tasks", VESK_MODEL="mockllm/model")
+    type_bytes(child, "Input:", b"a\xffb", CTRL_D.encode())
+    answer(child, "Not valid UTF-8 text", LEFT, "\x7f", CTRL_D)
+    type_bytes(child, "Target (optional):", b"\x7f" * 5, b"\xe9", b"\r")
+    answer(child, "Not valid UTF-8 text", "\x7f", "mockllm", "\r")
+    type_bytes(child, "Model:", b"\xff\r")
+    answer(child, "Not valid UTF-8 text", "\x7f", "\r")
+    assert not (work / "logs").exists()
+    answer(child, "Continue?", "\r")
+    status, lines = finish(child)
+    assert status == 0
+    for expected in (["◇  Input:", "│  ab"], ["◇  Target (optional):", "│  mockllm"],
+                     ["◇  Model:", "│  mockllm/model"], ["├  Score:", "│", "│  Correct"]):
+        at = lines.index(expected[0])
+        assert lines[at:at + len(expected)] == expected, lines
+    assert len(logs(work / "logs")) == 1
 
 
 @pytest.mark.parametrize("key", [ESC, CTRL_C])
