@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import json
 import os
+import re
 from typing import Any
 
 from . import dataset as _dataset
@@ -55,25 +56,36 @@ def parse_task_doc(doc: str) -> Docstring | None:
 # log with recursive encoders, which give out long before Python's own recursion limit does.
 MAX_ARG_DEPTH = 100
 
+# A UTF-16 surrogate: JSON may spell one alone ("\\ud800"), but UTF-8, and so the log, cannot
+# hold it.
+_SURROGATE = re.compile("[\ud800-\udfff]")
 
-def _depth(value: Any) -> int:
-    """How deeply lists and objects nest in a JSON value (0 for a scalar), without
-    recursion."""
-    deepest = 0
+
+def _loggable(value: Any) -> bool:
+    """Whether the framework can write a JSON value into the log: lists and objects
+    nested at most MAX_ARG_DEPTH deep, and no text, key or value, holding a
+    surrogate.  Without recursion."""
     stack = [(value, 0)]
     while stack:
         item, depth = stack.pop()
-        if isinstance(item, (list, dict)):
-            depth += 1
-            deepest = max(deepest, depth)
-            stack.extend((v, depth) for v in (item.values() if isinstance(item, dict) else item))
-    return deepest
+        if isinstance(item, str):
+            if _SURROGATE.search(item):
+                return False
+        elif isinstance(item, (list, dict)):
+            if depth >= MAX_ARG_DEPTH:
+                return False
+            if isinstance(item, dict):
+                stack.extend((k, depth + 1) for k in item)
+                item = item.values()
+            stack.extend((v, depth + 1) for v in item)
+    return True
 
 
 def parse_task_args(task_args: list[str]) -> dict[str, Any]:
     """`NAME=VALUE` texts as keyword arguments; a value that reads as JSON
     (a number, true/false, a list...) is taken as that value, else as text.  So is
-    a value nested too deeply to be read (or written to the log) as JSON."""
+    a value that could not be written to the log as the JSON reads: nested too
+    deeply, or holding a lone surrogate such as "\\ud800"."""
     out: dict[str, Any] = {}
     for arg in task_args:
         name, sep, value = arg.partition("=")
@@ -84,7 +96,7 @@ def parse_task_args(task_args: list[str]) -> dict[str, Any]:
         except (ValueError, RecursionError):
             parsed = value
         else:
-            if _depth(parsed) > MAX_ARG_DEPTH:
+            if not _loggable(parsed):
                 parsed = value
         out[name.strip()] = parsed
     return out

@@ -26,7 +26,7 @@ struct Assignment {
 };
 
 // Whether the variable is set, whatever its bytes.
-bool is_set(const std::string& name) { return std::getenv(name.c_str()) != nullptr; }
+bool is_set(const std::string& name) { return util::env_bytes(name).has_value(); }
 
 error::Status check_settable(const Assignment& a) {
   if (a.name.empty() || a.name.find('=') != std::string::npos || a.name.find('\0') != std::string::npos)

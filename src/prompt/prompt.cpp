@@ -254,6 +254,10 @@ Result<std::string> Input::interact() {
         problem = "Please enter a value";
         return Outcome::Continue;
       }
+      if (!util::valid_utf8(buffer)) {
+        problem = "Not valid UTF-8 text";
+        return Outcome::Continue;
+      }
       return Outcome::Submit;
     };
     switch (key.kind) {

@@ -32,7 +32,8 @@ error::Status info(const Text& message);
 error::Status remark(const Text& message);
 error::Status error(const Text& message);
 
-// A text input of one line or several.
+// A text input of one line or several. An answer that is not valid UTF-8 (what a terminal set
+// to another encoding sends) is refused with "Not valid UTF-8 text", to be corrected.
 class Input {
  public:
   explicit Input(Text prompt) : prompt_(std::move(prompt)) {}

@@ -96,6 +96,11 @@ RawInput::~RawInput() {
 }
 
 Result<unsigned char> RawInput::read_byte() {
+  if (held_) {
+    const unsigned char c = *held_;
+    held_.reset();
+    return c;
+  }
   while (true) {
     unsigned char c = 0;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
@@ -156,7 +161,17 @@ Result<Key> RawInput::read_key() {
   if (c < 0x20) return Key{K::Other, {}};
   std::string text(1, static_cast<char>(c));
   int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-  for (int i = 0; i < more; ++i) text += static_cast<char>(VESK_TRY(read_byte()));
+  // A terminal sends a character's bytes together. A byte that cannot continue it (one that a
+  // terminal set to another encoding sends after what reads as a lead byte, such as Latin-1's
+  // é) is the next key, and a missing one is not waited for.
+  for (int i = 0; i < more && byte_ready(50); ++i) {
+    const unsigned char next = VESK_TRY(read_byte());
+    if ((next & 0xC0) != 0x80) {
+      held_ = next;
+      break;
+    }
+    text += static_cast<char>(next);
+  }
   return Key{K::Char, std::move(text)};
 }
 

@@ -34,7 +34,7 @@ class RawInput {
 
   Result<Key> read_key();
   // Whether more input is already waiting (typed ahead or pasted).
-  bool pending() { return byte_ready(0); }
+  bool pending() { return held_ || byte_ready(0); }
 
  private:
   RawInput() = default;
@@ -43,6 +43,7 @@ class RawInput {
 
   struct Saved;
   std::unique_ptr<Saved> saved_;
+  std::optional<unsigned char> held_;  // read already, for the next key
 };
 
 // Writes all of `text` to standard error, after what is buffered for standard output.

@@ -137,6 +137,7 @@ class Reader : public nlohmann::json_sax<Json> {
   std::optional<std::string> reason;  // why reading stopped early
   std::size_t error_offset = 0;       // set for syntax errors
   bool syntax_error = false;
+  bool stopped_at_end = false;        // the reader met the end of the input too soon
 
   bool null() override { return wrong("null"); }
   bool boolean(bool) override { return wrong("boolean"); }
@@ -171,6 +172,7 @@ class Reader : public nlohmann::json_sax<Json> {
     std::string_view what = ex.what();
     if (what.find("unexpected end of input") != std::string_view::npos || last_token.empty()) {
       reason = depth_ == 0 ? "EOF while parsing a value" : "EOF while parsing an object";
+      stopped_at_end = true;
     } else if (what.find("expected end of input") != std::string_view::npos) {
       reason = "trailing characters";
     } else {
@@ -253,6 +255,15 @@ Result<Secrets> Secrets::parse(std::string_view json) {
   CountingIter last{json.data() + json.size(), nullptr};
   Reader reader;
   Json::sax_parse(first, last, &reader, nlohmann::detail::input_format_t::json, true);
+  // The reader takes a NUL between tokens for the end of the input (one in a string is an
+  // error of its own, found before any later NUL): the first NUL then stopped it, and the
+  // text goes on past it. That NUL is the syntax error, where it stands.
+  const std::size_t nul = json.find('\0');
+  if (nul != std::string_view::npos && (!reader.reason || reader.stopped_at_end)) {
+    reader.reason = reader.reason ? "invalid literal" : "trailing characters";
+    reader.syntax_error = true;
+    reader.error_offset = nul + 1;
+  }
   if (!reader.reason) return Secrets(std::move(reader.values));
   // The position of the last character read, counted as lines from 1 and columns from 1
   // (column 0 before the first character of a line).

@@ -31,7 +31,8 @@ class Secrets {
 
   // Decrypts the file with `sops -d`.
   static Result<Secrets> from_file(const std::filesystem::path& path);
-  // Reads decrypted output: a JSON object whose values are all strings.
+  // Reads decrypted output, all of it: a JSON object whose values are all strings. A NUL
+  // outside a string is a syntax error where it stands, like any other stray character.
   static Result<Secrets> parse(std::string_view json);
 
   // `value` with every "{NAME}" of a known secret replaced by the secret.

@@ -38,8 +38,14 @@ std::string lossy_text(std::string_view text) {
 }
 
 std::optional<std::string> env_var(const std::string& name) {
+  auto v = env_bytes(name);
+  if (v && !valid_utf8(*v)) return std::nullopt;
+  return v;
+}
+
+std::optional<std::string> env_bytes(const std::string& name) {
   const char* v = std::getenv(name.c_str());
-  if (!v || !valid_utf8(v)) return std::nullopt;
+  if (!v) return std::nullopt;
   return std::string(v);
 }
 

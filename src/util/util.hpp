@@ -55,6 +55,8 @@ std::string wrap_map(std::string_view text, std::size_t width,
 
 // The value of an environment variable when it is set and holds valid UTF-8 text.
 std::optional<std::string> env_var(const std::string& name);
+// The value of an environment variable when it is set, byte for byte (a path need not be UTF-8).
+std::optional<std::string> env_bytes(const std::string& name);
 
 
 // Whether `text` is valid UTF-8.

@@ -190,3 +190,17 @@ def test_prompts_then_confirmation_declined_or_accepted(tmp_path):
     assert "You are about to evaluate hello. Continue?\n│  Yes" in text
     assert shown[-1] == "└  Done"
     assert read_logs(tmp_path / "out") == [("hello", "mockllm/model", "success", 1, [1], 1)]
+
+
+def test_a_model_typed_in_another_encoding_is_refused_until_corrected(tmp_path):
+    child = spawn_vesk(["eval", "hello", "-p", EXAMPLES, "-l", "1", "--log-dir", "out"], tmp_path, cols=100)
+    child.expect_exact("Model:")
+    time.sleep(0.4)
+    os.write(child.child_fd, b"mockllm/\xff\r")  # what a Latin-1 terminal sends for "ÿ"
+    child.expect_exact("Not valid UTF-8 text")
+    assert not (tmp_path / "out").exists()
+    status, shown = finish(child, ["\x7f", "model\r", "\r"])
+    text = "\n".join(shown)
+    assert status == 0, text
+    assert "◇  Model:\n│  mockllm/model" in text
+    assert read_logs(tmp_path / "out") == [("hello", "mockllm/model", "success", 1, [1], 1)]

@@ -175,6 +175,8 @@ def test_profile_without_secrets_leaves_placeholders_and_never_runs_sops(project
         (('{"A": 1}',), 'Error parsing secrets: Error("invalid type: integer, expected a string", line: 1, column: 8)'),
         (('["A"]',), 'Error parsing secrets: Error("invalid type: sequence, expected a map", line: 1, column: 1)'),
         (('{"A": "x"} ]',), 'Error parsing secrets: Error("trailing characters", line: 1, column: 12)'),
+        # The output is read whole, past a NUL.
+        (('{"A": "x"}\0{"garbage',), 'Error parsing secrets: Error("trailing characters", line: 1, column: 11)'),
     ],
 )
 def test_sops_failures_stop_start_up(project, sops, answer, message):

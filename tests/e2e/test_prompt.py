@@ -2,6 +2,7 @@
 typed into it, and the screen it leaves behind is checked."""
 
 import io
+import os
 import re
 import subprocess
 import time
@@ -135,6 +136,28 @@ def test_required_answer_is_asked_again():
     status, raw = run("input", ["\r", "x", "\r"])
     assert "└  Please enter a value" in SGR.sub("", raw)
     assert status == 0 and result(raw) == "[x]"
+
+
+# Bytes that are not UTF-8, as a terminal set to Latin-1 sends them for "ÿ" and for "é" (which
+# reads as the first of three bytes of a UTF-8 character: the keys after it stay keys).
+@pytest.mark.parametrize("byte", [b"\xff", b"\xe9"], ids=["ff", "e9"])
+def test_an_answer_that_is_not_utf8_is_refused_and_can_be_corrected(byte):
+    child = pexpect.spawn(DEMO, ["input"], env=vesk_env(), dimensions=(30, 100), encoding="utf-8", timeout=10)
+    child.logfile_read = io.StringIO()
+    child.expect("your name")
+    for key in (b"a", byte, b"b", b"\r"):
+        time.sleep(0.1)
+        os.write(child.child_fd, key)
+    child.expect_exact("Not valid UTF-8 text")
+    for key in ("\x1b[D", "\x7f", "\r"):
+        time.sleep(0.1)
+        child.send(key)
+    child.expect(pexpect.EOF)
+    child.close()
+    raw = child.logfile_read.getvalue()
+    assert child.exitstatus == 0
+    assert result(raw) == "[ab]"
+    assert screen(raw)[:-1] == ["◇  Name:", "│  ab", "│"]
 
 
 @pytest.mark.parametrize("scenario", ["input", "multiline", "select", "multiselect", "confirm-yes"])

@@ -2,7 +2,10 @@
 prompts, and with --yes and --input without any terminal. Tasks run on the mock model."""
 
 import glob
+import json
 import os
+import subprocess
+import sys
 import textwrap
 import time
 
@@ -13,7 +16,7 @@ from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
 from conftest import run_vesk, screen, spawn_vesk, vesk_env
 
 ESC, CTRL_C, CTRL_D = "\x1b", "\x03", "\x04"
-DOWN = "\x1b[B"
+DOWN, LEFT = "\x1b[B", "\x1b[D"
 MOCK = "Default output from mockllm/model"
 
 TASKS = {
@@ -358,12 +361,48 @@ def test_a_log_dir_whose_path_is_not_utf8_is_the_one_used(work, exists):
 
 
 @pytest.mark.parametrize("command", ["run", "eval"])
-@pytest.mark.parametrize("named, message", [
-    ("afile", "Logs directory 'afile' is not a directory"),
-    ("afile/logs", "Logs directory 'afile/logs' is not a directory"),
-    ("ro/logs", "Logs directory 'ro/logs' cannot be written: Permission denied (os error 13)"),
+@pytest.mark.parametrize("variable, profile", [
+    ("INSPECT_LOG_DIR", False),
+    ("VESK_LOG", False),
+    # The profile's log_dir leaves a variable that is set alone, whatever its bytes.
+    ("INSPECT_LOG_DIR", True),
 ])
-def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs(open_tmp, command, named,
+def test_a_log_dir_variable_whose_path_is_not_utf8_is_the_one_used(work, command, variable, profile):
+    named = work / "nd\udcff"
+    named.mkdir()
+    env = {variable: "nd\udcff"}
+    if profile:
+        (work / "vesk.toml").write_text('[profiles.dev]\nlog_dir = "logs/dev"\n')
+        env["VESK_PROFILE"] = "dev"
+    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model"]
+    if command == "run":
+        args += ["-i", "q"]
+    r = run_vesk(args, work, env)
+    assert r.returncode == 0, r.stderr
+    assert len(logs(named)) == 1
+    assert not (work / "logs").exists()
+    # The log commands find it there too.
+    r = run_vesk(["list"], work, env)
+    assert (r.returncode, r.stderr) == (0, "")
+    assert "beta" in r.stdout
+
+
+@pytest.mark.parametrize("command", ["run", "eval"])
+@pytest.mark.parametrize("named, env, message", [
+    ("afile", {}, "Logs directory 'afile' is not a directory"),
+    ("afile/logs", {}, "Logs directory 'afile/logs' is not a directory"),
+    ("ro/logs", {}, "Logs directory 'ro/logs' cannot be written: Permission denied (os error 13)"),
+    ("dangling", {}, "Logs directory 'dangling' is a link to nothing"),
+    ("dangling/sub", {}, "Logs directory 'dangling/sub' is under a link to nothing"),
+    (None, {"VESK_LOG": "dangling"}, "Logs directory 'dangling' is a link to nothing"),
+    # Nothing named: ./logs, a link to nothing, is what the framework would have to create.
+    (None, {}, "Logs directory 'logs' is a link to nothing"),
+    # The log commands could not find a log written under the empty name.
+    ("", {}, "Logs directory '' does not exist"),
+    (None, {"INSPECT_LOG_DIR": ""}, "Logs directory '' does not exist"),
+    (None, {"VESK_LOG": ""}, "Logs directory '' does not exist"),
+])
+def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs(open_tmp, command, named, env,
                                                                                    message):
     work = open_tmp
     for name, text in TASKS.items():
@@ -372,12 +411,17 @@ def test_a_log_dir_the_framework_cannot_write_to_is_refused_before_anything_runs
             (work / name).write_text(textwrap.dedent(text))
     (work / "afile").write_text("")
     (work / "ro").mkdir(mode=0o755)
+    os.symlink("nowhere", work / "dangling")
+    os.symlink("nothing", work / "logs")
     before = sorted(os.listdir(work))
-    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model", "--log-dir", named]
+    args = [command, "beta", "--path", "tasks", "-y", "-m", "mockllm/model"]
+    if named is not None:
+        args += ["--log-dir", named]
     if command == "run":
         args += ["-i", "q"]
-    r = run_as_nobody(args, work) if named.startswith("ro/") else run_vesk(args, work)
+    r = run_as_nobody(args, work) if named and named.startswith("ro/") else run_vesk(args, work, env)
     assert (r.returncode, r.stdout, r.stderr) == (1, "", message)
+    # Nothing made: no directory, no link target.
     assert sorted(os.listdir(work)) == before
     assert os.listdir(work / "ro") == []
 
@@ -390,6 +434,30 @@ def test_a_task_argument_nested_too_deeply_is_taken_as_text(work, depth):
     assert status == 0, err
     assert "Traceback" not in err
     assert len(logs(work / "logs")) == 1
+
+
+def task_args_of(log):
+    """The task arguments given, as a log holds them and the companion reads them."""
+    script = "import json, sys\nfrom vesk_inspect.log import read_eval_log\n" \
+             "print(json.dumps(read_eval_log(sys.argv[1]).eval.task_args_passed))"
+    r = subprocess.run([sys.executable, "-c", script, log], env=vesk_env(), capture_output=True, text=True,
+                       timeout=60)
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+# JSON may spell a lone surrogate, which the log, in UTF-8, cannot hold.
+@pytest.mark.parametrize("command", ["run", "eval"])
+@pytest.mark.parametrize("value", ['"\\ud800"', '{"\\udcff": 1}', '["a", "\\udfff"]'])
+def test_a_task_argument_holding_a_lone_surrogate_is_taken_as_text(work, command, value):
+    args = [command, "alpha", "--path", "tasks", "-y", "-m", "mockllm/model", "-T", "style=" + value]
+    if command == "run":
+        args += ["-i", "q"]
+    status, _, err = run(work, *args)
+    assert status == 0, err
+    assert "Traceback" not in err
+    [log] = logs(work / "logs")
+    assert task_args_of(log) == {"style": value}
 
 
 # ---- in a terminal --------------------------------------------------------------------------------
@@ -450,6 +518,35 @@ def test_declining_cancels(work):
     assert status == 1
     assert lines[-1] == "└  Canceled"
     assert not os.path.exists(work / "logs")
+
+
+def type_bytes(child, prompt, *keys):
+    """`answer` with keys that need not be UTF-8."""
+    child.expect_exact(prompt)
+    time.sleep(0.1)
+    for key in keys:
+        os.write(child.child_fd, key)
+        time.sleep(0.05)
+
+
+def test_answers_that_are_not_utf8_are_refused_until_corrected(work):
+    # What a terminal set to Latin-1 sends for "ÿ" and "é".
+    child = spawn(work, "run", "beta", "--path", "tasks", VESK_MODEL="mockllm/model")
+    type_bytes(child, "Input:", b"a\xffb", CTRL_D.encode())
+    answer(child, "Not valid UTF-8 text", LEFT, "\x7f", CTRL_D)
+    type_bytes(child, "Target (optional):", b"\x7f" * 5, b"\xe9", b"\r")
+    answer(child, "Not valid UTF-8 text", "\x7f", "mockllm", "\r")
+    type_bytes(child, "Model:", b"\xff\r")
+    answer(child, "Not valid UTF-8 text", "\x7f", "\r")
+    assert not (work / "logs").exists()
+    answer(child, "Continue?", "\r")
+    status, lines = finish(child)
+    assert status == 0
+    for expected in (["◇  Input:", "│  ab"], ["◇  Target (optional):", "│  mockllm"],
+                     ["◇  Model:", "│  mockllm/model"], ["├  Score:", "│", "│  Correct"]):
+        at = lines.index(expected[0])
+        assert lines[at:at + len(expected)] == expected, lines
+    assert len(logs(work / "logs")) == 1
 
 
 @pytest.mark.parametrize("key", [ESC, CTRL_C])

@@ -159,18 +159,21 @@ std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir
 }
 
 Result<std::string> writable_log_dir(const std::optional<std::filesystem::path>& log_dir) {
-  std::string dir = log_dir_to_write(log_dir);
   // Named as the user named it, not as it resolved.
   const auto named = inspect::log::named_log_dir(log_dir);
-  const std::string& shown = named && !named->empty() ? *named : dir;
+  std::string dir = log_dir_to_write(log_dir);
+  const std::string& shown = named ? *named : dir;
   const auto refused = [&](std::string_view why) {
     return Error::general(fmt::format("Logs directory '{}' {}", shown, why));
   };
   const auto refused_by_os = [&](int code) {
     return refused("cannot be written: " + vesk::error::IoError::from_errno(code).to_string());
   };
+  // The empty name names no directory: the log commands would not find the log.
+  if (named && named->empty()) return refused("does not exist");
   // The directory itself when it exists, else the nearest entry above it that does: the
-  // framework creates the rest.
+  // framework creates the rest. A link that leads nowhere is an entry that exists, which the
+  // framework can neither use nor create.
   std::filesystem::path probe(dir);
   while (true) {
     const std::string at = probe.empty() ? std::string(".") : probe.native();
@@ -182,6 +185,8 @@ Result<std::string> writable_log_dir(const std::optional<std::filesystem::path>&
     }
     if (errno == ENOTDIR) return refused("is not a directory");
     if (errno != ENOENT || probe.empty() || probe == probe.parent_path()) return refused_by_os(errno);
+    if (::lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return refused(probe == std::filesystem::path(dir) ? "is a link to nothing" : "is under a link to nothing");
     probe = probe.parent_path();
   }
 }

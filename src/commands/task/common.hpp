@@ -64,9 +64,11 @@ std::string log_dir_to_write(const std::optional<std::filesystem::path>& log_dir
 
 // `log_dir_to_write(log_dir)`, refused (before anything runs) when the framework could not
 // write into it: "Logs directory '{dir}' is not a directory" when it, or the path to it, runs
-// through something else; "... cannot be written: {reason}" when the directory (for a new
-// one, the nearest one that exists above it) is not open to this user. `{dir}` is the
-// directory as named (option or environment), else as found.
+// through something else; "... is a link to nothing" when it is a link whose target does not
+// exist, "... is under a link to nothing" when the path to it runs through one; "... cannot
+// be written: {reason}" when the directory (for a new one, the nearest one that exists above
+// it) is not open to this user; "Logs directory '' does not exist" for the empty name, as the
+// log commands say. `{dir}` is the directory as named (option or environment), else as found.
 Result<std::string> writable_log_dir(const std::optional<std::filesystem::path>& log_dir);
 
 // An option's text that the command hands to the framework: the option as written on the

@@ -82,8 +82,8 @@ Result<std::string> EvalLogInfo::log_id_from_py_name(PyObject* value) {
 
 std::optional<std::string> named_log_dir(const std::optional<fs::path>& log_dir) {
   if (log_dir) return log_dir->native();
-  if (auto dir = util::env_var("INSPECT_LOG_DIR")) return dir;
-  return util::env_var("VESK_LOG");
+  if (auto dir = util::env_bytes("INSPECT_LOG_DIR")) return dir;
+  return util::env_bytes("VESK_LOG");
 }
 
 Result<std::string> resolve_log_dir(const std::optional<fs::path>& log_dir) {

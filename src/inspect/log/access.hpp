@@ -65,14 +65,15 @@ struct ListedEntry : std::variant<EvalLogInfo, UnlistedLog> {
   static Result<ListedEntry> extract(PyObject* o);
 };
 
-// The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each only when
-// set to valid text), else the nearest directory called `logs` in the current directory or a
+// The log directory: `log_dir` when given, else INSPECT_LOG_DIR, else VESK_LOG (each when set,
+// whatever its bytes), else the nearest directory called `logs` in the current directory or a
 // parent. Only the first source present is tried; its directory must exist and is returned
 // canonical, byte for byte (a path need not be UTF-8: Python takes it in its file-system
 // encoding, and what shows it escapes it). A missing directory is an I/O error of kind
 // NotFound whose message is the text tried, unchanged ("logs" when the upward search found
-// none); a plain file called `logs` is passed over by the search. A current directory that cannot be found (for the search or a
-// relative path) is the error of `util::current_dir`. Needs no interpreter.
+// none); a plain file called `logs` is passed over by the search. A current directory that
+// cannot be found (for the search or a relative path) is the error of `util::current_dir`.
+// Needs no interpreter.
 Result<std::string> resolve_log_dir(const std::optional<std::filesystem::path>& log_dir);
 // Why `dir` cannot be listed as a log directory: the operating system's error for opening it as
 // a directory (NotFound when it does not exist, "Not a directory" when it is something else);
@@ -82,8 +83,8 @@ std::optional<vesk::error::IoError> log_dir_problem(const std::string& dir);
 // exist", "... is not a directory" or "... cannot be read: {reason}".
 Error log_dir_error(std::string_view dir, const vesk::error::IoError& problem);
 // The log directory the user named, the first of the sources above without the upward search:
-// `log_dir`, else INSPECT_LOG_DIR, else VESK_LOG (each only when set to valid text); nothing
-// when none is. Not checked against the file system.
+// `log_dir`, else INSPECT_LOG_DIR, else VESK_LOG (each when set, byte for byte, like the
+// option); nothing when none is. Not checked against the file system.
 std::optional<std::string> named_log_dir(const std::optional<std::filesystem::path>& log_dir);
 
 // The logs of `log_dir`, sorted stably by name in descending byte order (the numbering the

@@ -63,9 +63,23 @@ TEST_F(LogDirTest, FirstPresentSourceIsTheOnlyOneTried) {
     EXPECT_EQ(*r, (root_ / "fromenv").string());
   }
   {
-    // Not valid text: counts as not set.
-    ScopedEnv e("INSPECT_LOG_DIR", "bad\xFF");
-    ScopedEnv v("VESK_LOG", "");
+    // A variable names its directory byte for byte, text or not, like the option.
+    fs::create_directories(root_ / "nd\xFF");
+    ScopedEnv e("INSPECT_LOG_DIR", "nd\xFF");
+    auto r = resolve_log_dir(std::nullopt);
+    ASSERT_TRUE(r.ok()) << r.error().display();
+    EXPECT_EQ(*r, (root_ / "nd\xFF").string());
+  }
+  {
+    ScopedEnv v("VESK_LOG", "bad\xFF");
+    auto r = resolve_log_dir(std::nullopt);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));
+    EXPECT_EQ(io_text(r.error()), "bad\xFF");
+  }
+  {
+    ScopedEnv e("INSPECT_LOG_DIR", "");
+    ScopedEnv v("VESK_LOG", "fromenv");
     auto r = resolve_log_dir(std::nullopt);
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().is_io_kind(vesk::error::IoKind::NotFound));

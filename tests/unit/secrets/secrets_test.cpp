@@ -32,6 +32,7 @@ TEST(Secrets, ParseObjectOfStrings) {
 }
 
 TEST(Secrets, ParseErrors) {
+  using namespace std::string_literals;
   const struct {
     std::string in, text;
   } cases[] = {
@@ -40,6 +41,11 @@ TEST(Secrets, ParseErrors) {
       {"{\"A\":\n null}", "Error parsing secrets: Error(\"invalid type: null, expected a string\", line: 2, column: 5)"},
       {"{\"A\": {}}", "Error parsing secrets: Error(\"invalid type: map, expected a string\", line: 1, column: 7)"},
       {"\"x\"", "Error parsing secrets: Error(\"invalid type: string, expected a map\", line: 1, column: 3)"},
+      // A NUL ends nothing: the text after it is read as well.
+      {"{\"KEY\": \"abc\"}\0{\"garbage"s, "Error parsing secrets: Error(\"trailing characters\", line: 1, column: 15)"},
+      {"\0{\"KEY\": \"abc\"}"s, "Error parsing secrets: Error(\"invalid literal\", line: 1, column: 1)"},
+      {"{\"KEY\": \"abc\",\n \0}"s, "Error parsing secrets: Error(\"invalid literal\", line: 2, column: 2)"},
+      {"{\"KEY\"\0: \"abc\"}"s, "Error parsing secrets: Error(\"invalid literal\", line: 1, column: 7)"},
   };
   for (const auto& c : cases) {
     auto parsed = Secrets::parse(c.in);
@@ -51,6 +57,7 @@ TEST(Secrets, ParseErrors) {
 // Decrypted output that is not an object of strings: the message says what is wrong and where,
 // and holds no byte of any value, whatever stopped the reader.
 TEST(Secrets, ParseErrorsQuoteNothingOfTheSecrets) {
+  using namespace std::string_literals;
   const std::string secret = "sk-S3cr3t";
   const struct {
     std::string in, reason;
@@ -73,6 +80,8 @@ TEST(Secrets, ParseErrorsQuoteNothingOfTheSecrets) {
       {"{\"K\": {\"A\": \"sk-S3cr3t\"}}", "invalid type: map, expected a string"},
       {"\"sk-S3cr3t\"", "invalid type: string, expected a map"},
       {"{\"K\": \"x\"} \"sk-S3cr3t\"", "trailing characters"},
+      {"{\"K\": \"x\"}\0\"sk-S3cr3t\""s, "trailing characters"},
+      {"{\"K\": \"sk-S3cr3t\0\"}"s, "invalid string: control character U+0000 (NUL) must be escaped to \\\\u0000"},
   };
   for (const auto& c : cases) {
     auto parsed = Secrets::parse(c.in);

@@ -163,5 +163,39 @@ TEST_F(LogDirToWrite, RefusedWhereTheFrameworkCouldNotWrite) {
   EXPECT_FALSE(fs::exists(root_ / "new"));
 }
 
+// The framework can neither use nor create a link whose target does not exist, and a log
+// written under the empty name could not be found again.
+TEST_F(LogDirToWrite, LinksToNothingAndTheEmptyNameAreRefused) {
+  fs::create_symlink("nowhere", root_ / "dangling");
+  const auto refusal = [](const std::optional<fs::path>& dir) {
+    auto checked = writable_log_dir(dir);
+    return checked.ok() ? "accepted: " + *checked : message(checked.error());
+  };
+  EXPECT_EQ(refusal(fs::path("dangling")), "Logs directory 'dangling' is a link to nothing");
+  EXPECT_EQ(refusal(fs::path("dangling/sub")), "Logs directory 'dangling/sub' is under a link to nothing");
+  EXPECT_EQ(refusal(fs::path("")), "Logs directory '' does not exist");
+  {
+    ScopedEnv env("VESK_LOG", "dangling/sub");
+    EXPECT_EQ(refusal(std::nullopt), "Logs directory 'dangling/sub' is under a link to nothing");
+  }
+  for (const char* variable : {"INSPECT_LOG_DIR", "VESK_LOG"}) {
+    ScopedEnv env(variable, "");
+    EXPECT_EQ(refusal(std::nullopt), "Logs directory '' does not exist") << variable;
+  }
+  // Found as ./logs: the search passes over the link, and "logs" is what would be created.
+  fs::create_symlink("nowhere", root_ / "logs");
+  EXPECT_EQ(refusal(std::nullopt), "Logs directory 'logs' is a link to nothing");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "nowhere")));
+}
+
+TEST_F(LogDirToWrite, VariablesNameTheDirectoryByteForByte) {
+  for (const char* variable : {"INSPECT_LOG_DIR", "VESK_LOG"}) {
+    ScopedEnv env(variable, "new\xff");
+    auto checked = writable_log_dir(std::nullopt);
+    ASSERT_TRUE(checked.ok()) << checked.error().display();
+    EXPECT_EQ(*checked, "new\xff") << variable;
+  }
+}
+
 }  // namespace
 }  // namespace vesk::commands::task
