@@ -16,3 +16,11 @@ REAL_LOGS = Path(os.environ.get("VESK_FIXTURES") or SOURCE.parent / "shared" / "
 REAL_LOGS_MISSING = (f"the real logs are not at {REAL_LOGS}; "
                      "set VESK_FIXTURES (or the CMake variable) to their directory")
 needs_real_logs = pytest.mark.skipif(not REAL_LOGS.is_dir(), reason=REAL_LOGS_MISSING)
+
+
+def real_log(name):
+    """The path of `name` under the real logs; skips the test, as `needs_real_logs` does, when
+    they are not there."""
+    if not REAL_LOGS.is_dir():
+        pytest.skip(REAL_LOGS_MISSING)
+    return REAL_LOGS / name

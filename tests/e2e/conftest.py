@@ -23,7 +23,7 @@ VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
 SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
 PROGRAMS = Path(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from real_logs import REAL_LOGS as FIXTURES, REAL_LOGS_MISSING, needs_real_logs  # noqa: E402,F401
+from real_logs import REAL_LOGS as FIXTURES, needs_real_logs, real_log  # noqa: E402,F401
 PYTHONPATH = f"{SOURCE}/python:{SOURCE}/python/standin"
 EXAMPLES = os.path.join(SOURCE, "examples")
 
@@ -107,10 +107,10 @@ def screen(raw):
 
 
 def fixture_copy(fixture, directory):
-    """Copies the shared fixture log `fixture` (a path under the fixtures) into `directory`,
-    under its own file name; the copy's path."""
+    """Copies the real log `fixture` (a path under the real logs) into `directory`, under its
+    own file name; the copy's path. Skips the test when the real logs are not there."""
     dest = Path(directory) / Path(fixture).name
-    shutil.copyfile(FIXTURES / fixture, dest)
+    shutil.copyfile(real_log(fixture), dest)
     return dest
 
 

@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,17 @@ inline std::filesystem::path real_logs() {
     return {};
   }
   return dir;
+}
+
+// The `.json` and `.eval` files under `dir`, at any depth, sorted.
+inline std::vector<std::string> log_files(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".json" || ext == ".eval")) out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // Runs each test as on a terminal with colours and Unicode, put back to detection after.
