@@ -1,7 +1,7 @@
-"""The log screen of `vesk review` in a real terminal (tmux): every real log, copied under the
-name the framework gives logs, and each of the project's own, opened from the logs table; samples, pages, a
-click on a section header, help, the debug console and back; and logs that cannot be read (cut
-short, or a sample that inflates past what a member may)."""
+"""The log screen of `vesk review` in a real terminal (tmux): each of the project's own logs and
+every real log, copied under the name the framework gives logs, opened from the logs table;
+samples, pages, a click on a section header, help, the debug console and back; and logs that
+cannot be read (cut short, or a sample that inflates past what a member may)."""
 
 import os
 import re
@@ -83,7 +83,8 @@ def wait_gone(t, text, timeout=15):
 def test_every_log_opens(request, term_factory, tmp_path, source, name):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    log = copy_as_framework_names(request.getfixturevalue("own_logs")[name] if source == "own" else name, log_dir)
+    source = request.getfixturevalue("own_logs")[name] if source == "own" else name
+    log = copy_as_framework_names(source, log_dir)
     count = len(log.samples) if log.samples is not None else None
     short = log.eval.task_id[:6]
 

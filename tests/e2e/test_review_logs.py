@@ -1,6 +1,6 @@
 """The logs screen of `vesk review` in a real terminal (tmux), on the project's own logs and on
-copies of the real ones: every listed log in the table, sorting, filtering, refreshing after a log is added, and
-a directory of 1,000 logs that scrolls without reading them again."""
+copies of the real ones: every listed log in the table, sorting, filtering, refreshing after a
+log is added, and a directory of 1,000 logs that scrolls without reading them again."""
 
 import datetime
 import json

@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: environment variables set for a scope, fresh temporary
-// directories (one as the current directory), where the real logs are, a terminal with colours and Unicode, a fresh process, and
-// plain lines of rendered text.
+// directories (one as the current directory), where the real logs are and the log files under a
+// directory, a terminal with colours and Unicode, a fresh process, and plain lines of rendered
+// text.
 #pragma once
 
 #include <stdlib.h>
@@ -56,7 +57,8 @@ class TempDir {
  public:
   explicit TempDir(const std::string& prefix) {
     std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(tmpl.data())) throw std::filesystem::filesystem_error("mkdtemp", tmpl, std::error_code(errno, std::generic_category()));
+    if (!::mkdtemp(tmpl.data()))
+      throw std::filesystem::filesystem_error("mkdtemp", tmpl, std::error_code(errno, std::generic_category()));
     path_ = std::filesystem::canonical(tmpl);
   }
   ~TempDir() {
@@ -95,7 +97,6 @@ class TempCwd {
     std::filesystem::current_path(old_, ignored);
     dir_.reset();
   }
-  const std::filesystem::path& root() const { return dir_->path(); }
 
  private:
   std::filesystem::path old_;
@@ -110,7 +111,7 @@ class TempCwd {
 //   const auto logs = test_support::real_logs();
 //   if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
 //
-// With $VESK_REQUIRE_REAL_LOGS set (as .ci/run sets it), their absence fails the test instead.
+// (.ci/run fails at once where they are missing, so no test is skipped for want of them there.)
 inline std::string real_logs_missing() {
   const std::string dir = env("VESK_FIXTURES");
   if (dir.empty()) return "the real logs are not found: VESK_FIXTURES is not set";
@@ -120,11 +121,18 @@ inline std::string real_logs_missing() {
 inline std::filesystem::path real_logs() {
   const std::string dir = env("VESK_FIXTURES");
   std::error_code ec;
-  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) {
-    if (!env("VESK_REQUIRE_REAL_LOGS").empty()) ADD_FAILURE() << real_logs_missing();
-    return {};
-  }
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
   return dir;
+}
+
+// Whether an entry `name` is in a directory above `dir`: its parent, that one's, up to the root.
+inline bool exists_above(const std::filesystem::path& dir, const std::string& name) {
+  for (auto at = dir.parent_path(); !at.empty(); at = at.parent_path()) {
+    std::error_code ec;
+    if (std::filesystem::exists(at / name, ec)) return true;
+    if (at == at.root_path()) break;
+  }
+  return false;
 }
 
 // The `.json` and `.eval` files under `dir`, at any depth, sorted.

@@ -100,7 +100,7 @@ TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
   EXPECT_EQ(*r, (root_ / "a/logs").string());
 
   fs::remove_all(root_ / "a/logs");
-  if (fs::exists("/tmp/logs") || fs::exists("/logs")) GTEST_SKIP() << "a logs entry above the test directory";
+  if (test_support::exists_above(root_, "logs")) GTEST_SKIP() << "a logs entry above the test directory";
   auto none = resolve_log_dir(std::nullopt);
   ASSERT_FALSE(none.ok());
   EXPECT_TRUE(none.error().is_io_kind(vesk::error::IoKind::NotFound));
