@@ -1,7 +1,7 @@
 """The log of a long agent run, written as the framework writes current logs: condensed, the
 model inputs and call requests stored once per sample and referenced by range.
 
-    make_agent_log(fixtures, turns, samples=1, calls=True, fmt="eval", directory=None)
+    make_agent_log(fixtures, turns, samples=1, calls=True, fmt="eval", directory=None, header_log=None)
         -> path of the new log (in `directory`, else a new temporary directory)
 
 Each sample starts with one user message; then each turn adds an assistant message of about
@@ -12,7 +12,8 @@ tool event follows it. With `calls`, each model event also carries the provider'
 whose request messages are `call_refs` [[0, 2t + 1]] into `events_data.calls` (`call_key`
 "messages"), in the provider's own message form. `messages` holds the whole conversation.
 
-The header (eval spec, plan, results, stats) is the one of a real log in the fixtures.
+The header (eval spec, plan, results, stats) is the one of the `.json` log `header_log`, else
+of a real log in the fixtures (`fixtures`, which may then be None).
 """
 
 import json
@@ -100,8 +101,8 @@ def _sample(rng, sample_id, turns, calls):
                             "calls": pool_calls[:max(2 * turns - 1, 1)] if calls else []}}
 
 
-def _header(fixtures, samples):
-    with open(os.path.join(fixtures, "log/test_eval_log/log_formats.json"), encoding="utf-8") as f:
+def _header(fixtures, samples, header_log):
+    with open(header_log or os.path.join(fixtures, "log/test_eval_log/log_formats.json"), encoding="utf-8") as f:
         source = json.load(f)
     header = {k: source[k] for k in ("version", "status", "eval", "plan", "results", "stats") if k in source}
     header["eval"] = dict(header["eval"], task="agent", dataset={"name": "agent", "samples": samples,
@@ -109,9 +110,9 @@ def _header(fixtures, samples):
     return header
 
 
-def make_agent_log(fixtures, turns, samples=1, calls=True, fmt="eval", directory=None):
+def make_agent_log(fixtures, turns, samples=1, calls=True, fmt="eval", directory=None, header_log=None):
     rng = random.Random(turns * 1000 + samples)
-    header = _header(fixtures, samples)
+    header = _header(fixtures, samples, header_log)
     body = [_sample(rng, i + 1, turns, calls) for i in range(samples)]
     directory = directory or tempfile.mkdtemp(prefix="vesk-bench-")
     path = os.path.join(directory, f"2026-05-06T17-47-39+00-00_agent_k{turns}.{fmt}")

@@ -1,6 +1,6 @@
 """What the end-to-end tests share: where the programs under test are, the environment they
 run in, running them with and without a terminal, the screen a terminal is left with, copies
-of the shared fixture logs, and a terminal of our own in tmux.
+of the real logs (see tests/real_logs.py), and a terminal of our own in tmux.
 
 Test files import the functions (`from conftest import run_vesk, ...`); the fixtures
 (`term_factory`) are found by pytest."""
@@ -11,6 +11,7 @@ import re
 import shlex
 import shutil
 import subprocess
+import sys
 import time
 import uuid
 from pathlib import Path
@@ -21,7 +22,8 @@ import pytest
 VESK = os.path.abspath(os.environ.get("VESK_BIN", "build/vesk"))
 SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
 PROGRAMS = Path(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"))
-FIXTURES = Path(os.environ.get("VESK_FIXTURES") or Path(SOURCE, "..", "shared", "fixtures", "inspect-logs"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from real_logs import REAL_LOGS as FIXTURES, needs_real_logs, real_log  # noqa: E402,F401
 PYTHONPATH = f"{SOURCE}/python:{SOURCE}/python/standin"
 EXAMPLES = os.path.join(SOURCE, "examples")
 
@@ -105,10 +107,10 @@ def screen(raw):
 
 
 def fixture_copy(fixture, directory):
-    """Copies the shared fixture log `fixture` (a path under the fixtures) into `directory`,
-    under its own file name; the copy's path."""
+    """Copies the real log `fixture` (a path under the real logs) into `directory`, under its
+    own file name; the copy's path. Skips the test when the real logs are not there."""
     dest = Path(directory) / Path(fixture).name
-    shutil.copyfile(FIXTURES / fixture, dest)
+    shutil.copyfile(real_log(fixture), dest)
     return dest
 
 

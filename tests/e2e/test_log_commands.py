@@ -11,7 +11,7 @@ import pexpect
 import pytest
 
 from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
-from conftest import FIXTURES, VESK, fixture_copy, run_vesk, spawn_vesk
+from conftest import VESK, fixture_copy, real_log, run_vesk, spawn_vesk
 
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
@@ -219,7 +219,7 @@ def test_info_by_id_prefix(logs):
 def test_info_of_a_log_with_an_error(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    with open(FIXTURES / COPIED[4]) as f:
+    with open(real_log(COPIED[4])) as f:
         log = json.load(f)
     # The error goes before the samples, where the framework writes it.
     log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
@@ -241,7 +241,7 @@ def json_log(pairs):
 def test_json_log_headers_whatever_the_order_of_their_keys(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    with open(FIXTURES / COPIED[0]) as f:
+    with open(real_log(COPIED[0])) as f:
         pairs = list(json.load(f).items())  # a success, its samples and reductions last
     error = [("status", "error"), ("error", {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})]
     logs = {  # log ID: file bytes, then the status and error shown
@@ -347,7 +347,7 @@ def test_soft_delete_never_replaces_an_existing_file(logs):
 
 def test_restore_never_replaces_an_existing_file(logs):
     os.rename(logs / FILES[0], logs / (FILES[0] + ".deleted"))
-    shutil.copy(FIXTURES / COPIED[1], logs / FILES[0])
+    shutil.copy(real_log(COPIED[1]), logs / FILES[0])
     r = run_vesk(["log", "restore", "--all", "-y"], logs.parent)
     assert r.returncode == 1
     assert "Restored file already exists for \"" + FILES[0] + ".deleted\"" in r.stderr

@@ -10,7 +10,7 @@ import subprocess
 
 import pytest
 
-from conftest import FIXTURES, VESK, vesk_env
+from conftest import VESK, real_log, vesk_env
 
 LOG = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json"
 STEM = "2024-08-29T15-11-18+00-00_popularity_"
@@ -53,7 +53,7 @@ def crafted_logs(case, tmp_path):
     """A working directory whose `logs` hold two crafted copies of the fixture log, IDs
     "crafted1…" and "crafted2…", and a soft-deleted third; the first copy's ID as it is
     typed."""
-    log = json.loads((FIXTURES / LOG).read_text())
+    log = json.loads(real_log(LOG).read_text())
     if "field" in case:
         *parents, key = case["field"]
         target = log

@@ -1,7 +1,7 @@
-"""The log screen of `vesk review` in a real terminal (tmux): every log of the shared fixtures,
-copied under the name the framework gives logs, opened from the logs table; samples, pages, a
-click on a section header, help, the debug console and back; and logs that cannot be read (cut
-short, or a sample that inflates past what a member may)."""
+"""The log screen of `vesk review` in a real terminal (tmux): each of the project's own logs and
+every real log, copied under the name the framework gives logs, opened from the logs table;
+samples, pages, a click on a section header, help, the debug console and back; and logs that
+cannot be read (cut short, or a sample that inflates past what a member may)."""
 
 import os
 import re
@@ -13,19 +13,29 @@ import zipfile
 
 import pytest
 
-from conftest import FIXTURES, SOURCE, VESK, vesk_has_review
+from conftest import FIXTURES, SOURCE, VESK, needs_real_logs, vesk_has_review
+from own_logs import OWN_LOGS, write_own_logs
 
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
     pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
-    pytest.mark.skipif(not FIXTURES.is_dir(), reason="the shared fixtures are not there"),
 ]
 
 
-def fixture_logs():
+def logs_to_open():
+    """The project's own logs (by kind), and every real log (by its path under them) where they
+    are; where they are not, one case that is skipped."""
+    own = [pytest.param("own", kind, id=f"own-{kind}") for kind in OWN_LOGS]
     if not FIXTURES.is_dir():
-        return []
-    return sorted(str(p.relative_to(FIXTURES)) for p in FIXTURES.rglob("*") if p.suffix in (".json", ".eval"))
+        return own + [pytest.param("real", None, id="real", marks=needs_real_logs)]
+    return own + [pytest.param("real", str(p.relative_to(FIXTURES)), id=str(p.relative_to(FIXTURES)))
+                  for p in sorted(FIXTURES.rglob("*")) if p.suffix in (".json", ".eval")]
+
+
+@pytest.fixture(scope="module")
+def own_logs(tmp_path_factory):
+    """The project's own logs, written once for the module: their paths by kind."""
+    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))
 
 
 def framework_name(log, suffix):
@@ -35,10 +45,11 @@ def framework_name(log, suffix):
     return f"{clean(log.eval.created)}_{clean(log.eval.task)}_{log.eval.task_id}{suffix}"
 
 
-def copy_as_framework_names(fixture, log_dir):
+def copy_as_framework_names(source, log_dir):
+    """Copies the log `source` (a path, or a path under the real logs) into `log_dir`."""
     from vesk_inspect.log import read_eval_log
 
-    source = FIXTURES / fixture
+    source = FIXTURES / source
     log = read_eval_log(str(source))
     target = log_dir / framework_name(log, source.suffix)
     shutil.copyfile(source, target)
@@ -68,11 +79,12 @@ def wait_gone(t, text, timeout=15):
     return t.wait_for(lambda s: text not in s, f"{text!r} to go")
 
 
-@pytest.mark.parametrize("fixture", fixture_logs())
-def test_every_fixture_log_opens(term_factory, tmp_path, fixture):
+@pytest.mark.parametrize("source,name", logs_to_open())
+def test_every_log_opens(request, term_factory, tmp_path, source, name):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    log = copy_as_framework_names(fixture, log_dir)
+    source = request.getfixturevalue("own_logs")[name] if source == "own" else name
+    log = copy_as_framework_names(source, log_dir)
     count = len(log.samples) if log.samples is not None else None
     short = log.eval.task_id[:6]
 
@@ -123,6 +135,7 @@ def test_every_fixture_log_opens(term_factory, tmp_path, fixture):
     t.assert_clean_exit()
 
 
+@needs_real_logs
 def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     # The header reads (it ends before the samples), the whole log does not.
     log_dir = tmp_path / "logs"
@@ -154,6 +167,7 @@ def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     t.assert_clean_exit()
 
 
+@needs_real_logs
 def test_a_sample_inflating_past_1_gib_opens_the_error_page(term_factory, tmp_path):
     # 2 MB on disk, 2 GiB of zeros inflated; the header reads, so the log is listed.
     sys.path.insert(0, os.path.join(SOURCE, "tests", "python"))
@@ -181,6 +195,7 @@ def row_of(screen, text):
     return next((y for y, line in enumerate(screen.splitlines()) if text in line), None)
 
 
+@needs_real_logs
 def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory, tmp_path):
     # The location row ("location " and the location) is 118 columns wide: it fits at 120 inside
     # the page's margins and wraps at 80.
@@ -231,6 +246,7 @@ def close_log_and_quit(t):
     t.assert_clean_exit()
 
 
+@needs_real_logs
 def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory, tmp_path):
     t = open_streaming_log(term_factory, tmp_path)
 
@@ -248,6 +264,7 @@ def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory,
     close_log_and_quit(t)
 
 
+@needs_real_logs
 def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
     # The task keeps its name, a blank stands before the model, and the accuracy row stays.
     t = open_streaming_log(term_factory, tmp_path)
@@ -261,7 +278,7 @@ def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
     close_log_and_quit(t)
 
 
-def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory, tmp_path):
+def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory, tmp_path, own_logs):
     """A log of 400 turns whose model events each reference the whole conversation so far, as
     the framework writes it: it opens at once, and a model event's Input, made when it is first
     opened, shows the messages that the event saw; each opening is timed in the console."""
@@ -270,7 +287,7 @@ def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory,
 
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    make_agent_log(str(FIXTURES), 400, directory=str(log_dir))
+    make_agent_log(None, 400, directory=str(log_dir), header_log=own_logs["json"])
     t = review(term_factory, log_dir)
     t.resize(120, 80)
     t.wait_text("Vesk - Logs")

@@ -1,6 +1,6 @@
-"""The logs screen of `vesk review` in a real terminal (tmux), on copies of the shared fixture
-logs: every listed log in the table, sorting, filtering, refreshing after a log is added, and
-a directory of 1,000 logs that scrolls without reading them again."""
+"""The logs screen of `vesk review` in a real terminal (tmux), on the project's own logs and on
+copies of the real ones: every listed log in the table, sorting, filtering, refreshing after a
+log is added, and a directory of 1,000 logs that scrolls without reading them again."""
 
 import datetime
 import json
@@ -9,7 +9,8 @@ import shutil
 
 import pytest
 
-from conftest import FIXTURES, VESK, fixture_copy, vesk_has_review
+from conftest import VESK, fixture_copy, needs_real_logs, real_log, vesk_has_review
+from own_logs import write_own_logs
 
 SECURITY = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json"
 START = [
@@ -26,7 +27,6 @@ START = [
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
     pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
-    pytest.mark.skipif(not FIXTURES.is_dir(), reason="VESK_FIXTURES is not set"),
 ]
 
 
@@ -65,16 +65,29 @@ def table_rows(screen):
     return out
 
 
-def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path):
+def add_own_logs(log_dir, more=False):
+    """The project's own logs (a success in each format and an error) written into `log_dir`; with
+    `more`, one more log; the number written."""
+    return len(write_own_logs(log_dir, ("eval",) if more else ("eval", "json", "error")))
+
+
+def add_real_logs(log_dir, more=False):
+    """Copies of the real logs of START into `log_dir`; with `more`, of SECURITY; the number copied."""
+    for f in [SECURITY] if more else START:
+        fixture_copy(f, log_dir)
+    return 1 if more else len(START)
+
+
+@pytest.mark.parametrize("add", [add_own_logs, pytest.param(add_real_logs, marks=needs_real_logs)], ids=["own", "real"])
+def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path, add):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    for f in START:
-        fixture_copy(f, log_dir)
+    count = add(log_dir)
     expected = expected_rows(log_dir)
-    assert len(expected) == len(START)
+    assert len(expected) == count
 
     t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
-    screen = t.wait_text("ago")
+    screen = t.wait_for(lambda s: len(table_rows(s)) == count, "the logs")
     assert "Log dir logs" in screen
     assert sorted(table_rows(screen)) == sorted(expected)
 
@@ -86,7 +99,8 @@ def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path):
                         "rows sorted by task")
     first = table_rows(screen)[0]
 
-    # Filter by the status of the selected (first) log.
+    # Filter by the status of the first log, selected (the selection stays on its log when sorted).
+    t.keys(*["Up"] * count)
     t.keys("f")
     t.wait_text("Clear filter")
     t.keys("s")
@@ -99,20 +113,22 @@ def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path):
     t.wait_for(lambda s: len(table_rows(s)) == len(expected) and "| Status" not in s, "the filter cleared")
 
     # A log added on disk shows after "r".
-    fixture_copy(SECURITY, log_dir)
+    add(log_dir, more=True)
+    expected = expected_rows(log_dir)
+    assert len(expected) == count + 1
     t.keys("r")
-    screen = t.wait_text("security_guide")
-    assert sorted(table_rows(screen)) == sorted(expected_rows(log_dir))
+    t.wait_for(lambda s: sorted(table_rows(s)) == sorted(expected), "the added log")
 
     t.keys("q")
     assert t.wait_exit() == 0
     assert t.modes_restored()
 
 
+@needs_real_logs
 def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    log = json.loads((FIXTURES / SECURITY).read_text())
+    log = json.loads(real_log(SECURITY).read_text())
     start = datetime.datetime(2025, 1, 1, tzinfo=datetime.timezone.utc)
     for i in range(1000):
         created = start + datetime.timedelta(minutes=i)
@@ -137,6 +153,7 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
     assert t.stderr() == ""
 
 
+@needs_real_logs
 def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     # With a companion package that does not import, listing fails with a Python error: the
     # screen shows it whole, and nothing is written under the interface.
@@ -155,6 +172,7 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     assert t.stderr() == ""
 
 
+@needs_real_logs
 def test_a_log_directory_that_turns_into_a_file_is_an_error_on_refresh(term_factory, tmp_path):
     (tmp_path / "logs").mkdir()
     fixture_copy(START[0], tmp_path / "logs")

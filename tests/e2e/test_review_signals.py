@@ -14,12 +14,12 @@ import zipfile
 import pexpect
 import pytest
 
-from conftest import FIXTURES, VESK, spawn_vesk, vesk_has_review
+from conftest import FIXTURES, VESK, needs_real_logs, spawn_vesk, vesk_has_review
 
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
     pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
-    pytest.mark.skipif(not FIXTURES.is_dir(), reason="the shared fixtures are not there"),
+    needs_real_logs,
 ]
 
 SOURCES = ("analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json",

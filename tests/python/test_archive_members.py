@@ -10,6 +10,7 @@ import zipfile
 import pytest
 
 from conftest import FIXTURES
+from real_logs import needs_real_logs
 from vesk_inspect.log import read_eval_log
 from ziplog import DEFLATE, ZSTD, write_archive
 
@@ -34,6 +35,7 @@ def header():
         return zf.read("header.json")
 
 
+@needs_real_logs
 @pytest.mark.parametrize("method", [DEFLATE, ZSTD], ids=["deflate", "zstd"])
 def test_a_sample_inflating_to_2_gib_stops_at_1_gib(tmp_path, method):
     if method == ZSTD:
@@ -49,6 +51,7 @@ def test_a_sample_inflating_to_2_gib_stops_at_1_gib(tmp_path, method):
     assert int(peak) * 1024 < 1.2 * GiB
 
 
+@needs_real_logs
 @pytest.mark.parametrize("method,member,header_only,error", [
     (ZSTD, SAMPLE, False, f"sample member '{SAMPLE}' inflates past its declared size of 1000 bytes"),
     (ZSTD, "header.json", True, "log member 'header.json' inflates past its declared size of 1000 bytes"),

@@ -1,10 +1,13 @@
-"""Reading the real framework's logs: whole and header only, in the shape vesk reads."""
+"""Reading the real framework's logs, and the project's own, whole and header only, in the shape
+vesk reads."""
 
 import os
 
 import pytest
 
 from conftest import FIXTURES
+from own_logs import OWN_LOGS, write_own_logs
+from real_logs import needs_real_logs
 from shape import check
 from ziplog import ZSTD, write_archive
 from vesk_inspect.log import read_eval_log
@@ -28,9 +31,21 @@ LOGS = [
 ]
 
 
-@pytest.mark.parametrize("rel,status,samples,events", LOGS, ids=[os.path.basename(l[0]) for l in LOGS])
-def test_fixture_reads_whole_and_header(rel, status, samples, events):
-    path = os.path.join(FIXTURES, rel)
+@pytest.fixture(scope="module")
+def own_logs(tmp_path_factory):
+    """The project's own logs, written once for the module: their paths by kind."""
+    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))
+
+
+# Where the log is (a real one, a file under the real logs; the project's own, its kind), status,
+# samples, events in its first sample.
+READS = [pytest.param("real", *log, id=os.path.basename(log[0]), marks=needs_real_logs) for log in LOGS] + [
+    pytest.param("own", kind, *OWN_LOGS[kind][2:], id=f"own-{kind}") for kind in OWN_LOGS]
+
+
+@pytest.mark.parametrize("source,name,status,samples,events", READS)
+def test_log_reads_whole_and_header(request, source, name, status, samples, events):
+    path = request.getfixturevalue("own_logs")[name] if source == "own" else os.path.join(FIXTURES, name)
     log = read_eval_log(path)
     check(log, "EvalLog")
     assert log.status == status
@@ -50,6 +65,7 @@ def test_fixture_reads_whole_and_header(rel, status, samples, events):
     assert header.results == log.results
 
 
+@needs_real_logs
 @pytest.mark.parametrize("fmt", ["eval", "json"])
 @pytest.mark.parametrize("rel", [l[0] for l in LOGS], ids=[os.path.basename(l[0]) for l in LOGS])
 def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
@@ -64,6 +80,7 @@ def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
     assert framework_read(out, header_only=True).eval == log.eval
 
 
+@needs_real_logs
 @pytest.mark.parametrize("fmt", ["eval", "json"])
 def test_a_failed_write_leaves_no_file_behind(fmt, tmp_path):
     from inspect_ai.log import read_eval_log as framework_read, write_eval_log
@@ -74,6 +91,7 @@ def test_a_failed_write_leaves_no_file_behind(fmt, tmp_path):
     assert os.listdir(tmp_path) == []
 
 
+@needs_real_logs
 def test_event_and_message_timestamps_are_aware_datetimes():
     log = read_eval_log(os.path.join(FIXTURES, LOGS[7][0]))
     sample = log.samples[0]
@@ -81,6 +99,7 @@ def test_event_and_message_timestamps_are_aware_datetimes():
     assert isinstance(log.eval.created, str) and isinstance(log.stats.started_at, str)
 
 
+@needs_real_logs
 def test_older_logs_are_migrated():
     # events and attachments under "transcript"; reductions inside the results
     log = read_eval_log(os.path.join(FIXTURES, "log/test_eval_log/log_formats.json"))
@@ -99,6 +118,7 @@ def _corrupt_samples(src, dst):
         f.write(text[:cut] + '"samples": [ this is not JSON')
 
 
+@needs_real_logs
 def test_json_header_read_stops_before_samples(tmp_path):
     src = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
     dst = str(tmp_path / os.path.basename(src))
@@ -109,6 +129,7 @@ def test_json_header_read_stops_before_samples(tmp_path):
         read_eval_log(dst)
 
 
+@needs_real_logs
 def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch):
     import zipfile
     opened = []
@@ -119,6 +140,7 @@ def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch):
     assert opened == ["header.json"]
 
 
+@needs_real_logs
 def test_eval_without_header_reads_as_started(tmp_path):
     import zipfile
     src = os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")
@@ -136,6 +158,7 @@ def test_eval_without_header_reads_as_started(tmp_path):
     assert len(read_eval_log(dst).samples) == 1
 
 
+@needs_real_logs
 def test_zstd_archives_are_read(tmp_path):
     pytest.importorskip("zstandard")
     import zipfile
@@ -150,6 +173,7 @@ def test_zstd_archives_are_read(tmp_path):
     assert read_eval_log(str(dst), True).eval.task == "popularity"
 
 
+@needs_real_logs
 def test_model_inputs_kept_once_per_sample_are_put_back():
     log = read_eval_log(os.path.join(FIXTURES, "model_retry/retry-2-then-success.eval"))
     models = [e for e in log.samples[0].events if e.event == "model"]
@@ -172,6 +196,7 @@ POOL_REFS = [
 ]
 
 
+@needs_real_logs
 @pytest.mark.parametrize("fmt", ["json", "eval"])
 def test_model_inputs_and_call_messages_come_from_the_sample_pools(tmp_path, fmt):
     import json
@@ -229,6 +254,7 @@ def _event_list(sample):
 
 
 # The reason names the bad value and where it sits: sample, field, index.
+@needs_real_logs
 @pytest.mark.parametrize("damage,where,reason", [
     (_role(42), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role 42"),
     (_role(["x"]), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role ['x']"),

@@ -9,6 +9,7 @@ import tracemalloc
 import pytest
 
 from conftest import FIXTURES
+from real_logs import needs_real_logs
 from inspect_ai.log import _file, read_eval_log
 
 SOURCE = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
@@ -89,6 +90,7 @@ def header_fields(log):
     return out
 
 
+@needs_real_logs
 @pytest.mark.parametrize("name, content, status", CASES, ids=[c[0] for c in CASES])
 def test_header_read_gives_the_fields_of_the_full_read(tmp_path, name, content, status):
     path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
@@ -100,6 +102,7 @@ def test_header_read_gives_the_fields_of_the_full_read(tmp_path, name, content, 
     assert header_fields(header) == header_fields(full)
 
 
+@needs_real_logs
 def test_samples_that_cannot_be_read_past_end_the_header(tmp_path):
     # Truncated in its samples: the keys written before them still read.
     data = text(members())
@@ -112,6 +115,7 @@ def test_samples_that_cannot_be_read_past_end_the_header(tmp_path):
             read_eval_log(str(path))
 
 
+@needs_real_logs
 def test_header_read_keeps_one_sample_at_a_time(tmp_path):
     pairs = dict(members())
     pairs["samples"] = pairs["samples"] * 250

@@ -11,6 +11,7 @@ from pathlib import Path
 import pytest
 
 from conftest import FIXTURES, SOURCE
+from real_logs import needs_real_logs
 from nobody import as_nobody, open_tmp  # noqa: F401 (a fixture)
 from inspect_ai.log import list_eval_logs
 from vesk_inspect.log import has_log_id, list_logs, read_eval_log
@@ -34,6 +35,7 @@ def logdir(tmp_path):
     return d
 
 
+@needs_real_logs
 def test_framework_listing(logdir):
     infos = list_eval_logs(str(logdir))
     # any .eval counts, a .json only with a timestamped name; newest first
@@ -50,6 +52,7 @@ def test_framework_listing(logdir):
     assert [os.path.basename(i.name) for i in list_eval_logs(str(logdir), recursive=False)] == ["custom.eval", A]
 
 
+@needs_real_logs
 def test_companion_lists_only_names_with_a_log_id(logdir):
     names = [os.path.basename(i.name) for i in list_logs(str(logdir), False)]
     assert names == [B, A]
@@ -66,6 +69,7 @@ def test_has_log_id(name, ok):
     assert has_log_id(name) is ok
 
 
+@needs_real_logs
 def test_soft_deleted_logs_are_listed_and_read(logdir):
     for name in (A, "custom.eval"):
         os.rename(logdir / name, logdir / (name + ".deleted"))
@@ -82,6 +86,7 @@ def test_soft_deleted_logs_are_listed_and_read(logdir):
         assert (log.samples is None) == header_only
 
 
+@needs_real_logs
 def test_read_eval_log_accepts_file_uris(logdir):
     odd = logdir / "run #1?x%20"
     os.rename(logdir / "nested", odd)
@@ -104,6 +109,7 @@ def deadline():
     signal.signal(signal.SIGALRM, previous)
 
 
+@needs_real_logs
 def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir, deadline):
     from vesk_inspect.log import Unlisted
     bad = b"2024-01-01T00-00-00+00-00_popul\xff_abc123.json"
@@ -147,6 +153,7 @@ def test_a_log_that_is_not_a_regular_file_is_refused_without_reading(tmp_path, d
             read_eval_log("file://" + str(path), header_only)
 
 
+@needs_real_logs
 @pytest.mark.parametrize("deleted", [False, True])
 @pytest.mark.parametrize("given, error", [
     ("missing", FileNotFoundError),
@@ -173,6 +180,7 @@ print(json.dumps(out))
 """
 
 
+@needs_real_logs
 def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
     logs = open_tmp / "logs"
     for folder in ("locked", "open"):
@@ -191,6 +199,7 @@ def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
     assert root_error == ["PermissionError", str(logs / "locked")]
 
 
+@needs_real_logs
 def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch):
     top = tmp_path / "logs"
     top.mkdir()

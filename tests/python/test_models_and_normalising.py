@@ -12,6 +12,7 @@ from vesk_inspect.log import read_eval_log
 from inspect_ai.log import write_eval_log
 
 from conftest import FIXTURES
+from real_logs import needs_real_logs
 
 FIX = os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")
 
@@ -58,6 +59,7 @@ def test_bad_model_names(model, message):
     assert str(err.value) == message
 
 
+@needs_real_logs
 def test_newer_kinds_and_words_are_normalised(tmp_path):
     log = read_eval_log(FIX)
     sample = log.samples[0]

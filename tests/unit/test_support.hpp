@@ -1,16 +1,20 @@
-// Helpers shared by the unit tests: environment variables set for a scope, a fresh temporary
-// directory as the current directory, a terminal with colours and Unicode, a fresh process, and
-// plain lines of rendered text.
+// Helpers shared by the unit tests: environment variables set for a scope, fresh temporary
+// directories (one as the current directory), where the real logs are and the log files under a
+// directory, a terminal with colours and Unicode, a fresh process, and plain lines of rendered
+// text.
 #pragma once
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -46,26 +50,101 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// A fresh directory /tmp/<prefix>-XXXXXX (canonical) made the current directory by `enter`;
-// `leave` goes back to the old current directory and removes it.
-class TempCwd {
+// A fresh directory <temporary directory>/<prefix>-XXXXXX, the temporary directory being
+// $TMPDIR, else /tmp (std::filesystem::temp_directory_path); canonical. Removed with all it holds
+// when the object is destroyed, whether the test passed or not.
+class TempDir {
  public:
-  const std::filesystem::path& enter(const std::string& prefix) {
-    old_ = std::filesystem::current_path();
-    std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
-    root_ = std::filesystem::canonical(::mkdtemp(tmpl.data()));
-    std::filesystem::current_path(root_);
-    return root_;
+  explicit TempDir(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(tmpl.data()))
+      throw std::filesystem::filesystem_error("mkdtemp", tmpl, std::error_code(errno, std::generic_category()));
+    path_ = std::filesystem::canonical(tmpl);
   }
-  void leave() {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(root_);
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
-  const std::filesystem::path& root() const { return root_; }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path old_, root_;
+  std::filesystem::path path_;
 };
+
+// A fresh `TempDir` made the current directory by `enter`; `leave` goes back to the old current
+// directory and removes it, as does the destructor when `leave` was not reached (a failed
+// assertion returned early).
+class TempCwd {
+ public:
+  TempCwd() = default;
+  TempCwd(const TempCwd&) = delete;
+  TempCwd& operator=(const TempCwd&) = delete;
+  ~TempCwd() { leave(); }
+
+  const std::filesystem::path& enter(const std::string& prefix) {
+    leave();
+    old_ = std::filesystem::current_path();
+    dir_.emplace(prefix);
+    std::filesystem::current_path(dir_->path());
+    return dir_->path();
+  }
+  void leave() {
+    if (!dir_) return;
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+    dir_.reset();
+  }
+
+ private:
+  std::filesystem::path old_;
+  std::optional<TempDir> dir_;
+};
+
+// The directory of the real logs that the framework itself wrote (kept outside the repository,
+// beside it by default): $VESK_FIXTURES, which CTest sets from the CMake variable VESK_FIXTURES.
+// Empty when the variable is not set or names no directory; `real_logs_missing` then says why, for
+// the test to skip with:
+//
+//   const auto logs = test_support::real_logs();
+//   if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+//
+// (.ci/run fails at once where they are missing, so no test is skipped for want of them there.)
+inline std::string real_logs_missing() {
+  const std::string dir = env("VESK_FIXTURES");
+  if (dir.empty()) return "the real logs are not found: VESK_FIXTURES is not set";
+  return "the real logs are not at " + dir + "; set VESK_FIXTURES (or the CMake variable) to their directory";
+}
+
+inline std::filesystem::path real_logs() {
+  const std::string dir = env("VESK_FIXTURES");
+  std::error_code ec;
+  if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
+  return dir;
+}
+
+// Whether an entry `name` is in a directory above `dir`: its parent, that one's, up to the root.
+inline bool exists_above(const std::filesystem::path& dir, const std::string& name) {
+  for (auto at = dir.parent_path(); !at.empty(); at = at.parent_path()) {
+    std::error_code ec;
+    if (std::filesystem::exists(at / name, ec)) return true;
+    if (at == at.root_path()) break;
+  }
+  return false;
+}
+
+// The `.json` and `.eval` files under `dir`, at any depth, sorted.
+inline std::vector<std::string> log_files(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".json" || ext == ".eval")) out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 // Runs each test as on a terminal with colours and Unicode, put back to detection after.
 class ForcedTerminal : public ::testing::Test {

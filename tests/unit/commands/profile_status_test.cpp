@@ -1,7 +1,5 @@
 #include "commands/profile/status.hpp"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,9 +18,8 @@ using test_support::plain;
 // The configuration is read again when the table is drawn, so a file that changed or went
 // away since start-up shows as an "Error" row in place of the profile's rows.
 TEST(ProfileStatus, ErrorRowsReplaceTheProfile) {
-  char tmpl[] = "/tmp/vesk-profile-XXXXXX";
-  fs::path dir = ::mkdtemp(tmpl);
-  fs::path config = dir / "vesk.toml";
+  test_support::TempDir dir("vesk-profile");
+  fs::path config = dir.path() / "vesk.toml";
 
   std::string missing = plain(profile_status("dev", config, std::nullopt, false));
   EXPECT_NE(missing.find("│ Error          │ Error reading config: Cannot read "), std::string::npos) << missing;
@@ -32,7 +29,6 @@ TEST(ProfileStatus, ErrorRowsReplaceTheProfile) {
   EXPECT_NE(gone.find("│ Error          │ Profile 'dev' not defined in "), std::string::npos) << gone;
   EXPECT_EQ(gone.find("Description"), std::string::npos) << gone;
   EXPECT_NE(gone.find("│ Config path    │"), std::string::npos) << gone;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(DotenvLoad, ParseErrorNamesFileAndLine) {
 
 TEST_F(DotenvLoad, NoFileIsNotFoundForTheLoaderAndFineForStartUp) {
   // Only meaningful when no .env exists above the temporary directory.
-  if (fs::exists("/tmp/.env") || fs::exists("/.env")) GTEST_SKIP();
+  if (test_support::exists_above(root_, ".env")) GTEST_SKIP() << "a .env above the temporary directory";
   auto loaded = load_dotenv();
   ASSERT_FALSE(loaded.ok());
   EXPECT_TRUE(loaded.error().is_io_kind(error::IoKind::NotFound));

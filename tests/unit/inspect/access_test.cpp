@@ -114,7 +114,7 @@ TEST_F(LogDirTest, UpwardSearchTakesDirectoriesOnly) {
   EXPECT_EQ(*r, (root_ / "a/logs").string());
 
   fs::remove_all(root_ / "a/logs");
-  if (fs::exists("/tmp/logs") || fs::exists("/logs")) GTEST_SKIP() << "a logs entry above the test directory";
+  if (test_support::exists_above(root_, "logs")) GTEST_SKIP() << "a logs entry above the test directory";
   auto none = resolve_log_dir(std::nullopt);
   ASSERT_FALSE(none.ok());
   EXPECT_TRUE(none.error().is_io_kind(vesk::error::IoKind::NotFound));
@@ -184,8 +184,9 @@ std::string names_and_ids(const std::vector<EvalLogInfo>& infos) {
 }
 
 TEST_F(ListLogsTest, FixtureDirectoryActiveAndDeleted) {
-  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  const fs::path dir = env("VESK_FIXTURES") + "/log/test_list_logs";
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  const fs::path dir = logs / "log/test_list_logs";
   const std::string eval_log = "2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval";
   const std::string json_log = "2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json";
 
@@ -196,16 +197,14 @@ TEST_F(ListLogsTest, FixtureDirectoryActiveAndDeleted) {
   for (const auto& i : *active) EXPECT_TRUE(i.mtime.has_value());
 
   // Soft-deleted copies (links to the fixtures) list only when deleted logs are asked for.
-  char tmpl[] = "/tmp/vesk-deleted-XXXXXX";
-  const fs::path tmp = ::mkdtemp(tmpl);
-  fs::create_symlink(dir / eval_log, tmp / (eval_log + ".deleted"));
-  fs::create_symlink(dir / json_log, tmp / (json_log + ".deleted"));
-  fs::create_symlink(dir / eval_log, tmp / "2025-01-01T00-00-00-00-00_input-task_zz.eval");
+  test_support::TempDir tmp("vesk-deleted");
+  fs::create_symlink(dir / eval_log, tmp.path() / (eval_log + ".deleted"));
+  fs::create_symlink(dir / json_log, tmp.path() / (json_log + ".deleted"));
+  fs::create_symlink(dir / eval_log, tmp.path() / "2025-01-01T00-00-00-00-00_input-task_zz.eval");
 
-  auto deleted = list_logs_filter(tmp.string(), /*active=*/false);
-  auto live = list_logs_filter(tmp.string(), /*active=*/true);
-  auto inactive = list_logs_filter(tmp.string(), false);
-  fs::remove_all(tmp);
+  auto deleted = list_logs_filter(tmp.path().string(), /*active=*/false);
+  auto live = list_logs_filter(tmp.path().string(), /*active=*/true);
+  auto inactive = list_logs_filter(tmp.path().string(), false);
   ASSERT_TRUE(deleted.ok()) << chain(deleted.error());
   ASSERT_TRUE(live.ok()) << chain(live.error());
   ASSERT_TRUE(inactive.ok()) << chain(inactive.error());
@@ -273,8 +272,9 @@ TEST_F(ListLogsTest, UnreadableListingsAreErrors) {
 }
 
 TEST_F(ListLogsTest, ReadsHeadersAndWholeLogs) {
-  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  const std::string name = env("VESK_FIXTURES") + "/log/test_eval_log/log_read_sample.eval";
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  const std::string name = (logs / "log/test_eval_log/log_read_sample.eval").string();
   auto header = read_log_header(name);
   ASSERT_TRUE(header.ok()) << chain(header.error());
   EXPECT_EQ(header->status, EvalStatus::Success);

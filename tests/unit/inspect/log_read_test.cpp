@@ -3,7 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// Reading real evaluation logs through the companion package.
+// Reading evaluation logs through the companion package: the real ones and the project's own.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +12,7 @@
 #include "inspect/log/eval_log.hpp"
 
 #include "../py/py_fixture.hpp"
+#include "own_logs.hpp"
 #include "test_support.hpp"
 
 namespace vesk::inspect {
@@ -42,56 +43,69 @@ const FixtureLog kFixtureLogs[] = {
     {"log/test_list_logs/ignore.json", log::EvalStatus::Success, 0},
 };
 
-std::string fixtures() { return test_support::env("VESK_FIXTURES"); }
-
 Result<log::EvalLog> read(const std::string& path, bool header_only) {
   py::Object object = VESK_TRY(py::py_call("vesk_inspect.log", "read_eval_log", path, header_only));
   return py::extract<log::EvalLog>(object.get());
 }
 
-TEST_F(PyTest, EveryFixtureLogReadsWholeAndHeaderOnly) {
-  if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  for (const auto& f : kFixtureLogs) {
-    const std::string path = fixtures() + "/" + f.path;
-    SCOPED_TRACE(f.path);
-    ASSERT_TRUE(std::filesystem::exists(path));
+// The log at `path` reads whole and header only, with the status `status`, and `samples` samples
+// when that is not 0; each sample read has events. Lock held.
+void reads_whole_and_header_only(const std::string& path, log::EvalStatus status, std::size_t samples) {
+  SCOPED_TRACE(path);
+  ASSERT_TRUE(std::filesystem::exists(path));
 
-    auto header = read(path, true);
-    ASSERT_TRUE(header.ok()) << chain(header.error());
-    EXPECT_EQ(header->location, path);
-    EXPECT_EQ(log::text(header->status), log::text(f.status));
-    EXPECT_FALSE(header->samples.has_value());
-    EXPECT_FALSE(header->reductions.has_value());
+  auto header = read(path, true);
+  ASSERT_TRUE(header.ok()) << chain(header.error());
+  EXPECT_EQ(header->location, path);
+  EXPECT_EQ(log::text(header->status), log::text(status));
+  EXPECT_FALSE(header->samples.has_value());
+  EXPECT_FALSE(header->reductions.has_value());
 
-    auto whole = read(path, false);
-    ASSERT_TRUE(whole.ok()) << chain(whole.error());
-    EXPECT_EQ(whole->status, header->status);
-    EXPECT_EQ(whole->eval.eval_id, header->eval.eval_id);
-    if (f.samples) {
-      ASSERT_TRUE(whole->samples.has_value());
-      EXPECT_EQ(whole->samples->size(), f.samples);
-    }
-    std::size_t events = 0;
-    for (const auto& s : whole->samples.value_or(std::vector<log::EvalSample>{})) {
-      events += s.events.size();
-      for (const auto& e : s.events) EXPECT_FALSE(e.base().event_name.empty());
-      for (const auto& m : s.messages) EXPECT_FALSE(m.role().empty());
-    }
-    if (f.samples) {
-      EXPECT_GT(events, 0u);
-    }
-    EXPECT_FALSE(debug::pretty(*whole).empty());
+  auto whole = read(path, false);
+  ASSERT_TRUE(whole.ok()) << chain(whole.error());
+  EXPECT_EQ(whole->status, header->status);
+  EXPECT_EQ(whole->eval.eval_id, header->eval.eval_id);
+  if (samples) {
+    ASSERT_TRUE(whole->samples.has_value());
+    EXPECT_EQ(whole->samples->size(), samples);
   }
+  std::size_t events = 0;
+  for (const auto& s : whole->samples.value_or(std::vector<log::EvalSample>{})) {
+    events += s.events.size();
+    for (const auto& e : s.events) EXPECT_FALSE(e.base().event_name.empty());
+    for (const auto& m : s.messages) EXPECT_FALSE(m.role().empty());
+  }
+  if (samples) {
+    EXPECT_GT(events, 0u);
+  }
+  EXPECT_FALSE(debug::pretty(*whole).empty());
+}
+
+TEST_F(PyTest, EveryRealLogReadsWholeAndHeaderOnly) {
+  const std::filesystem::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  for (const auto& f : kFixtureLogs) reads_whole_and_header_only((logs / f.path).string(), f.status, f.samples);
+}
+
+TEST_F(PyTest, EveryOwnLogReadsWholeAndHeaderOnly) {
+  test_support::TempDir dir("vesk-own-logs");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  ASSERT_EQ(own->size(), 3u);
+  reads_whole_and_header_only(own->at(0), log::EvalStatus::Success, 2);
+  reads_whole_and_header_only(own->at(1), log::EvalStatus::Success, 2);
+  reads_whole_and_header_only(own->at(2), log::EvalStatus::Error, 1);
 }
 
 // A current log keeps each model input and each call's request message once per sample and its
 // events reference them: however many events reference a message, it is read once and shared,
 // so memory follows the file.
 TEST_F(PyTest, ModelEventsShareTheMessagesTheyReference) {
-  if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  test_support::TempCwd dir;
-  const std::string path = (dir.enter("vesk-shared") / "shared.json").string();
-  run(fmt::format(R"PY(
+  test_support::TempDir dir("vesk-shared");
+  const auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  const std::string path = (dir.path() / "shared.json").string();
+  ASSERT_NO_FATAL_FAILURE(run(fmt::format(R"PY(
 import json
 with open("{}") as f:
     log = json.load(f)
@@ -108,9 +122,8 @@ log["samples"] = [{{
 with open("{}", "w") as f:
     json.dump(log, f)
 )PY",
-                  fixtures() + "/analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json", path));
+                  own->at(1), path)));
   auto read = log::read_log(path);
-  dir.leave();
   ASSERT_TRUE(read.ok()) << chain(read.error());
   ASSERT_TRUE(read->samples && read->samples->size() == 1);
   const auto& events = read->samples->front().events;

@@ -2,11 +2,13 @@
 #include "inspect/log/queries.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "inspect/log/access.hpp"
 #include "py/py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::inspect::log {
 namespace {
@@ -124,9 +126,9 @@ TEST(LogQueries, MetricsWalk) {
 using FixtureQueries = py::testing::PyTest;
 
 TEST_F(FixtureQueries, AnswersOverARealLog) {
-  const char* fixtures = std::getenv("VESK_FIXTURES");
-  if (!fixtures) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  auto log = read_log(std::string(fixtures) + "/analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json");
+  const std::filesystem::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  auto log = read_log((logs / "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json").string());
   ASSERT_TRUE(log.ok()) << chain(log.error());
   ASSERT_TRUE(log->samples && log->samples->size() == 3);
   std::string answers;

@@ -93,9 +93,11 @@ TEST(EventTree, BorrowsAndEndsForGood) {
 // ---- the walk over the events of fixture logs ----------------------------------------------
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "inspect/log/access.hpp"
 #include "py/py_fixture.hpp"
+#include "test_support.hpp"
 
 namespace vesk::inspect::event {
 namespace {
@@ -116,20 +118,20 @@ std::string show_events(NodeIter walk) {
 using FixtureTree = py::testing::PyTest;
 
 TEST_F(FixtureTree, SpansOfRealTranscripts) {
-  const char* fixtures = std::getenv("VESK_FIXTURES");
-  if (!fixtures) GTEST_SKIP() << "VESK_FIXTURES is not set";
+  const std::filesystem::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
   const struct {
     const char* log;
     const char* tree;
   } cases[] = {
-      {"/log/test_eval_log/log_read_sample.eval",
+      {"log/test_eval_log/log_read_sample.eval",
        "init[sample_init] solvers[system_message[state] generate[model state]] scorers[match[score]]"},
-      {"/analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json",
+      {"analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json",
        "init[sample_init] system_message[state] generate[model state] match[score]"},
-      {"/log/test_eval_log/log_formats.eval", "sample_init step state step step model state step step score step"},
+      {"log/test_eval_log/log_formats.eval", "sample_init step state step step model state step step score step"},
   };
   for (const auto& c : cases) {
-    auto log = log::read_log(std::string(fixtures) + c.log);
+    auto log = log::read_log((logs / c.log).string());
     ASSERT_TRUE(log.ok()) << py::testing::chain(log.error());
     ASSERT_TRUE(log->samples && !log->samples->empty());
     const auto& events = log->samples->front().events;

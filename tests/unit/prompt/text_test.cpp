@@ -39,9 +39,10 @@ TEST_F(TextTest, CallersTextIsShownBeforeItIsStyled) {
 // What `draw` writes to standard error.
 std::string written(const std::function<void()>& draw) {
   std::fflush(stderr);
-  char path[] = "/tmp/vesk-prompt-text-XXXXXX";
-  int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
+  std::FILE* file = std::tmpfile();  // unnamed: gone once closed
+  EXPECT_NE(file, nullptr);
+  if (!file) return "";
+  const int fd = fileno(file);
   int saved = dup(STDERR_FILENO);
   dup2(fd, STDERR_FILENO);
   draw();
@@ -51,8 +52,7 @@ std::string written(const std::function<void()>& draw) {
   char buf[4096];
   lseek(fd, 0, SEEK_SET);
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  close(fd);
-  unlink(path);
+  std::fclose(file);
   return out;
 }
 

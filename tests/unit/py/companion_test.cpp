@@ -1,11 +1,14 @@
 // The bridge against the companion package and real framework logs.
 #include <cstdlib>
+#include <filesystem>
 
 #include "py_fixture.hpp"
 #include "test_support.hpp"
 
 namespace vesk::py {
 namespace {
+
+namespace fs = std::filesystem;
 
 using testing::chain;
 using testing::PyTest;
@@ -58,8 +61,9 @@ TEST_F(PyTest, CompanionIsFoundThroughPythonPath) {
 }
 
 TEST_F(PyTest, ReadsListingsAndHeadersOfRealLogs) {
-  if (env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  auto listed = py_call("vesk_inspect.log", "list_logs", env("VESK_FIXTURES") + "/log/test_list_logs", false);
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  auto listed = py_call("vesk_inspect.log", "list_logs", (logs / "log/test_list_logs").string(), false);
   ASSERT_TRUE(listed.ok()) << chain(listed.error());
   auto infos = extract<std::vector<LogInfo>>(listed->get());
   ASSERT_TRUE(infos.ok()) << chain(infos.error());
@@ -70,8 +74,8 @@ TEST_F(PyTest, ReadsListingsAndHeadersOfRealLogs) {
     EXPECT_TRUE(info.mtime.has_value());
   }
 
-  const std::string name = env("VESK_FIXTURES") +
-                           "/log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval";
+  const std::string name =
+      (logs / "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval").string();
   auto log = call_function("vesk_inspect.log", "read_eval_log", {*str(name), boolean(true)});
   ASSERT_TRUE(log.ok()) << chain(log.error());
   auto header = extract<Header>(log->get());

@@ -1,10 +1,13 @@
-// The confirm-and-apply dialog without confirmation, over copies of a real log.
+// The confirm-and-apply dialog without confirmation, over copies of one of the project's own
+// logs.
 #include "commands/log/common/dialog.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+
+#include "own_logs.hpp"
+#include "test_support.hpp"
 
 namespace vesk::commands::log::common {
 namespace {
@@ -23,9 +26,11 @@ class LogOpDialogTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const char* fixtures = std::getenv("VESK_FIXTURES");
-    ASSERT_NE(fixtures, nullptr);
-    source_ = fs::path(fixtures) / "log/test_list_logs/2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json";
+    ASSERT_TRUE(py::start().ok());
+    py::LockScope lock;
+    auto own = test_support::write_own_logs(own_.path());
+    ASSERT_TRUE(own.ok()) << own.error().display();
+    source_ = own->at(1);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -43,6 +48,7 @@ class LogOpDialogTest : public ::testing::Test {
     return d;
   }
 
+  test_support::TempDir own_{"vesk-logop-own"};
   fs::path dir_, source_;
 };
 

@@ -8,11 +8,10 @@
 // while another screen is shown.
 #include "review/screens/log/screen.hpp"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,24 +37,20 @@ using tuifw::Key;
 const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";  // 3 samples
 const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json";
 
-fs::path fixtures() { return test_support::env("VESK_FIXTURES"); }
+fs::path fixtures() { return test_support::real_logs(); }
 
 class LogScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+    if (fixtures().empty()) GTEST_SKIP() << test_support::real_logs_missing();
     auto started = py::start();
     ASSERT_TRUE(started.ok());
-    char tmpl[] = "/tmp/vesk-log-screen-XXXXXX";
-    dir_ = fs::canonical(::mkdtemp(tmpl));
+    dir_ = tmp_.emplace("vesk-log-screen").path();
     h_.root().set_theme(theme::theme());
     auto screen = std::make_unique<LogScreen>();
     screen_ = screen.get();
     h_.root().add_fullscreen_layer(std::move(screen));
     h_.render();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
   }
 
   // A copy of a fixture log, named as the framework names logs, with its task id replaced.
@@ -76,6 +71,7 @@ class LogScreenTest : public ::testing::Test {
   std::string title() { return screen_->header().title().source(); }
   std::string footer() { return screen_->footer().text().source(); }
 
+  std::optional<test_support::TempDir> tmp_;
   fs::path dir_;
   int copies_ = 0;
   Harness h_{tuifw::Vec2{100, 30}};

@@ -8,11 +8,10 @@
 // opening a log, and the footer.
 #include "review/screens/logs/screen.hpp"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -40,19 +39,15 @@ const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-
 const char* const kPopularity = "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json";
 const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";
 
-fs::path fixtures() { return test_support::env("VESK_FIXTURES"); }
+fs::path fixtures() { return test_support::real_logs(); }
 
 class LogsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (fixtures().empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+    if (fixtures().empty()) GTEST_SKIP() << test_support::real_logs_missing();
     auto started = py::start();
     ASSERT_TRUE(started.ok()) << started.error().display();
-    char tmpl[] = "/tmp/vesk-logs-screen-XXXXXX";
-    dir_ = fs::canonical(::mkdtemp(tmpl));
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    dir_ = tmp_.emplace("vesk-logs-screen").path();
   }
 
   void add(const char* fixture) { fs::copy_file(fixtures() / fixture, dir_ / fs::path(fixture).filename()); }
@@ -83,6 +78,7 @@ class LogsScreenTest : public ::testing::Test {
   }
   std::string footer() { return screen().footer().text().source(); }
 
+  std::optional<test_support::TempDir> tmp_;
   fs::path dir_;
   std::unique_ptr<Harness> h_;
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "inspect/log/access.hpp"
+#include "own_logs.hpp"
 #include "py/py.hpp"
 #include "review/screens/log/advanced/event.hpp"
 #include "review/screens/log/advanced/section.hpp"
@@ -388,23 +389,17 @@ TEST(EventView, SampleInitShowsTheSampleAndItsState) {
   EXPECT_NE(joined(draw_rows(*view)).find("\nSample\ninput\nchoices 3, 4\n"), std::string::npos);
 }
 
-// ---- real logs ----------------------------------------------------------------------------
+// ---- real logs and the project's own --------------------------------------------------------
 
-// Every sample's transcript of every shared fixture log, every section open, stays within the
-// width it is drawn at.
-TEST(EventsView, EveryFixtureTranscriptFitsItsWidth) {
-  namespace fs = std::filesystem;
-  const fs::path fixtures = test_support::env("VESK_FIXTURES");
-  if (fixtures.empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  ASSERT_TRUE(py::start().ok());
+// Every sample's transcript of each log of `paths`, every section open, stays within the width
+// it is drawn at.
+void every_transcript_fits_its_width(const std::vector<std::string>& paths) {
   std::size_t samples = 0, sections = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(fixtures)) {
-    const auto ext = entry.path().extension();
-    if (!entry.is_regular_file() || (ext != ".json" && ext != ".eval")) continue;
-    SCOPED_TRACE(entry.path().string());
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
     Result<inspect::log::EvalLog> log = [&] {
       py::LockScope lock;
-      return inspect::log::read_log(entry.path().string());
+      return inspect::log::read_log(path);
     }();
     ASSERT_TRUE(log.ok()) << log.error().display();
     for (const auto& sample : log->samples.value_or(std::vector<inspect::log::EvalSample>{})) {
@@ -421,6 +416,24 @@ TEST(EventsView, EveryFixtureTranscriptFitsItsWidth) {
   }
   EXPECT_GT(samples, 0u);
   EXPECT_GT(sections, samples);
+}
+
+TEST(EventsView, EveryRealTranscriptFitsItsWidth) {
+  const std::filesystem::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  ASSERT_TRUE(py::start().ok());
+  every_transcript_fits_its_width(test_support::log_files(logs));
+}
+
+TEST(EventsView, EveryOwnTranscriptFitsItsWidth) {
+  ASSERT_TRUE(py::start().ok());
+  test_support::TempDir dir("vesk-own-logs");
+  auto own = [&] {
+    py::LockScope lock;
+    return test_support::write_own_logs(dir.path());
+  }();
+  ASSERT_TRUE(own.ok()) << own.error().display();
+  every_transcript_fits_its_width(*own);
 }
 
 }  // namespace

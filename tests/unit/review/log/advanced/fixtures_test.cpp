@@ -1,5 +1,6 @@
-// The advanced page for every sample of every shared fixture log, every section expanded,
-// drawn at two terminal sizes without leaving its area.
+// The advanced page for every sample of every real log and of the project's own logs, every
+// section expanded, drawn at two terminal sizes without leaving its area; model inputs kept
+// once per sample and older transcript references, shown where they belong.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "inspect/log/access.hpp"
+#include "own_logs.hpp"
 #include "render.hpp"
 #include "review/screens/log/advanced/view.hpp"
 #include "review/theme.hpp"
@@ -22,17 +24,6 @@ namespace fs = std::filesystem;
 using py::testing::chain;
 using py::testing::PyTest;
 using tuifw::Vec2;
-
-std::vector<fs::path> fixture_logs() {
-  std::vector<fs::path> out;
-  const fs::path root = test_support::env("VESK_FIXTURES");
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const auto ext = entry.path().extension();
-    if (entry.is_regular_file() && (ext == ".json" || ext == ".eval")) out.push_back(entry.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 // Draws `view` at `size` one cell in from the edges of a larger grid, and answers whether
 // anything was drawn on that one-cell frame.
@@ -54,13 +45,15 @@ bool draws_outside(tuifw::View& view, Vec2 size) {
   return false;
 }
 
-TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
-  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
+// Builds the page of every sample of each log of `paths` (of the log alone, when it has none),
+// expands every section and draws it at two sizes; the number of pages built. Lock held.
+std::size_t every_sample_builds_expanded_and_draws(const std::vector<std::string>& paths) {
   std::size_t pages = 0;
-  for (const auto& path : fixture_logs()) {
-    SCOPED_TRACE(path.string());
-    auto read = inspect::log::read_log(path.string());
-    ASSERT_TRUE(read.ok()) << chain(read.error());
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
+    auto read = inspect::log::read_log(path);
+    EXPECT_TRUE(read.ok()) << chain(read.error());
+    if (!read.ok()) continue;
     const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());
     const std::size_t samples = log->samples ? log->samples->size() : 0;
     for (std::size_t i = 0; i < std::max<std::size_t>(samples, 1); ++i) {
@@ -90,13 +83,27 @@ TEST_F(PyTest, EveryFixtureSampleBuildsExpandedAndDraws) {
       ++pages;
     }
   }
-  EXPECT_GE(pages, 20u);
+  return pages;
+}
+
+TEST_F(PyTest, EveryRealSampleBuildsExpandedAndDraws) {
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  EXPECT_GE(every_sample_builds_expanded_and_draws(test_support::log_files(logs)), 20u);
+}
+
+TEST_F(PyTest, EveryOwnSampleBuildsExpandedAndDraws) {
+  test_support::TempDir dir("vesk-own-logs");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  EXPECT_EQ(every_sample_builds_expanded_and_draws(*own), 5u);
 }
 
 // A current log keeps its model inputs once per sample; every model event still shows its own.
 TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
-  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  auto read = inspect::log::read_log(test_support::env("VESK_FIXTURES") + "/model_retry/retry-2-then-success.eval");
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  auto read = inspect::log::read_log((logs / "model_retry/retry-2-then-success.eval").string());
   ASSERT_TRUE(read.ok()) << chain(read.error());
   view::AdvancedView page;
   page.set_log_sample(std::make_shared<const inspect::log::EvalLog>(std::move(read).value()), 0);
@@ -112,21 +119,25 @@ TEST_F(PyTest, EveryModelEventOfACurrentLogShowsItsInput) {
   EXPECT_EQ(events, 3u);
 }
 
-// A long agent run as the framework writes it today (bench/agent_log.py: model inputs and call
-// requests kept once per sample and referenced by range), in both formats: opening model event
-// t's Input shows exactly the 2t + 1 messages it saw, in order.
+// A long agent run as the framework writes it today (bench/agent_log.py, with the header of one
+// of the project's own logs: model inputs and call requests kept once per sample and referenced
+// by range), in both formats: opening model event t's Input shows exactly the 2t + 1 messages it
+// saw, in order.
 TEST_F(PyTest, AModelEventsInputShowsTheConversationSoFar) {
-  const std::string source = test_support::env("VESK_SOURCE_DIR");
-  if (test_support::env("VESK_FIXTURES").empty() || source.empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
   constexpr std::size_t kTurns = 6;
-  test_support::TempCwd dir;
-  const fs::path root = dir.enter("vesk-agent");
+  test_support::TempDir dir("vesk-agent");
+  const auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  const std::string& header = own->at(1);  // the .json one
   for (const char* format : {"eval", "json"}) {
     SCOPED_TRACE(format);
-    run(fmt::format("import sys\nsys.path.insert(0, '{}/bench')\nfrom agent_log import make_agent_log\n"
-                    "path = make_agent_log('{}', {}, fmt='{}', directory='{}')\n",
-                    source, test_support::env("VESK_FIXTURES"), kTurns, format, root.string()));
-    auto read = inspect::log::read_log(*py::to_string(eval("path").get()));
+    ASSERT_NO_FATAL_FAILURE(
+        run(fmt::format("import sys\nsys.path.insert(0, '{}/../bench')\nfrom agent_log import make_agent_log\n"
+                        "path = make_agent_log(None, {}, fmt='{}', directory='{}', header_log='{}')\n",
+                        VESK_TESTS_DIR, kTurns, format, dir.path().string(), header)));
+    const py::Object path = eval("path");
+    ASSERT_NE(path.get(), nullptr);
+    auto read = inspect::log::read_log(*py::to_string(path.get()));
     ASSERT_TRUE(read.ok()) << chain(read.error());
     const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());
     const auto& messages = log->samples->front().messages;
@@ -158,15 +169,15 @@ TEST_F(PyTest, AModelEventsInputShowsTheConversationSoFar) {
       }
     }
   }
-  dir.leave();
 }
 
 // An older log keeps its texts under "tc://" references; each reads as its text wherever an
 // "attachment://" reference would. A JSON map's text entries are shown as stored, references
 // of either spelling included.
 TEST_F(PyTest, OlderTranscriptReferencesShowTheirTexts) {
-  if (test_support::env("VESK_FIXTURES").empty()) GTEST_SKIP() << "VESK_FIXTURES is not set";
-  const fs::path path = fs::path(test_support::env("VESK_FIXTURES")) / "log/test_eval_log/log_formats.json";
+  const fs::path logs = test_support::real_logs();
+  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  const fs::path path = logs / "log/test_eval_log/log_formats.json";
   auto read = inspect::log::read_log(path.string());
   ASSERT_TRUE(read.ok()) << chain(read.error());
   const auto log = std::make_shared<const inspect::log::EvalLog>(std::move(read).value());

@@ -1,4 +1,5 @@
-// The sample page over every sample of every shared fixture log, at three screen sizes: it
+// The sample page over every sample of every real log and of the project's own logs, at three
+// screen sizes: it
 // builds, draws with every section open, scrolled to the top and to the bottom, and never
 // draws outside its area.
 #include <cstdlib>
@@ -7,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "inspect/log/access.hpp"
+#include "own_logs.hpp"
 #include "py/py_fixture.hpp"
 #include "review/components/toggle.hpp"
 #include "review/screens/log/simplified/view.hpp"
+#include "test_support.hpp"
 #include "tuifw/harness.hpp"
 
 namespace vesk::review::screens::log::simplified::view {
@@ -62,16 +65,15 @@ void expand_all(SampleView& view) {
 
 using FixtureLogs = py::testing::PyTest;
 
-TEST_F(FixtureLogs, EverySampleBuildsAndDrawsInsideItsArea) {
-  const char* fixtures = std::getenv("VESK_FIXTURES");
-  if (!fixtures) GTEST_SKIP() << "VESK_FIXTURES is not set";
+// The logs of `paths` that read, and their samples: each sample's page (the log's alone, when it
+// has none) at three sizes, drawn as it opens, with every section open and scrolled to the
+// bottom, stays inside its area. Lock held.
+std::pair<std::size_t, std::size_t> every_sample_builds_and_draws(const std::vector<std::string>& paths) {
   std::vector<std::unique_ptr<Framed>> pages;
   for (Vec2 s : {Vec2{80, 24}, Vec2{120, 40}, Vec2{200, 60}}) pages.push_back(std::make_unique<Framed>(s));
   std::size_t logs = 0, samples = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(fixtures)) {
-    const auto ext = entry.path().extension();
-    if (!entry.is_regular_file() || (ext != ".json" && ext != ".eval")) continue;
-    auto log = inspect::log::read_log(entry.path().string());
+  for (const auto& path : paths) {
+    auto log = inspect::log::read_log(path);
     if (!log.ok()) continue;  // not a log of this framework version: reading has its own tests
     ++logs;
     const std::size_t n = log->samples ? log->samples->size() : 0;
@@ -81,7 +83,7 @@ TEST_F(FixtureLogs, EverySampleBuildsAndDrawsInsideItsArea) {
       samples += n ? 1 : 0;
       for (auto& page : pages) {
         auto& p = *page;
-        SCOPED_TRACE(entry.path().string() + " sample " + std::to_string(i) + " at " + std::to_string(p.size.x));
+        SCOPED_TRACE(path + " sample " + std::to_string(i) + " at " + std::to_string(p.size.x));
         p.view->set_log_sample(*log, index, i == 0);
         p.h.render();
         EXPECT_TRUE(p.edges_blank()) << p.h.screen();
@@ -97,8 +99,22 @@ TEST_F(FixtureLogs, EverySampleBuildsAndDrawsInsideItsArea) {
       }
     }
   }
+  return {logs, samples};
+}
+
+TEST_F(FixtureLogs, EveryRealSampleBuildsAndDrawsInsideItsArea) {
+  const std::filesystem::path dir = test_support::real_logs();
+  if (dir.empty()) GTEST_SKIP() << test_support::real_logs_missing();
+  const auto [logs, samples] = every_sample_builds_and_draws(test_support::log_files(dir));
   EXPECT_GE(logs, 5u);
   EXPECT_GE(samples, 5u);
+}
+
+TEST_F(FixtureLogs, EveryOwnSampleBuildsAndDrawsInsideItsArea) {
+  test_support::TempDir dir("vesk-own-logs");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << py::testing::chain(own.error());
+  EXPECT_EQ(every_sample_builds_and_draws(*own), std::make_pair(std::size_t{3}, std::size_t{5}));
 }
 
 }  // namespace
