@@ -1,10 +1,12 @@
 """What the end-to-end tests share: where the programs under test are, the environment they
 run in, running them with and without a terminal, the screen a terminal is left with, copies
-of the real logs (see tests/real_logs.py), and a terminal of our own in tmux.
+of the real logs (see tests/real_logs.py) and of the project's own (see tests/own_logs.py), and
+a terminal of our own in tmux.
 
 Test files import the functions (`from conftest import run_vesk, ...`); the fixtures
 (`term_factory`) are found by pytest."""
 
+import atexit
 import io
 import os
 import re
@@ -12,6 +14,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import uuid
 from pathlib import Path
@@ -24,6 +27,7 @@ SOURCE = os.environ.get("VESK_SOURCE_DIR", os.getcwd())
 PROGRAMS = Path(os.environ.get("VESK_TEST_PROGRAMS", "build/tests/programs"))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from real_logs import REAL_LOGS as FIXTURES, needs_real_logs, real_log  # noqa: E402,F401
+from own_logs import OWN_LOGS, write_own_logs  # noqa: E402
 PYTHONPATH = f"{SOURCE}/python:{SOURCE}/python/standin"
 EXAMPLES = os.path.join(SOURCE, "examples")
 
@@ -111,6 +115,29 @@ def fixture_copy(fixture, directory):
     own file name; the copy's path. Skips the test when the real logs are not there."""
     dest = Path(directory) / Path(fixture).name
     shutil.copyfile(real_log(fixture), dest)
+    return dest
+
+
+_OWN_LOG_PATHS = {}
+
+
+def own_log(kind):
+    """The path of the project's own log of `kind` (a key of `OWN_LOGS`). They are written once
+    per pytest process, on first use, into a temporary folder removed when the process ends;
+    tests copy them rather than change them."""
+    if not _OWN_LOG_PATHS:
+        directory = tempfile.mkdtemp(prefix="vesk-own-logs-")
+        atexit.register(shutil.rmtree, directory, True)
+        _OWN_LOG_PATHS.update(zip(OWN_LOGS, map(Path, write_own_logs(directory))))
+    return _OWN_LOG_PATHS[kind]
+
+
+def own_log_copy(kind, directory, name=None):
+    """Copies the project's own log of `kind` into `directory`, under `name` or its own file
+    name; the copy's path."""
+    source = own_log(kind)
+    dest = Path(directory) / (name or source.name)
+    shutil.copyfile(source, dest)
     return dest
 
 

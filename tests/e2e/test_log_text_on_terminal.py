@@ -1,5 +1,5 @@
-"""Text read from a log or a file name never acts on the terminal: copies of a real fixture log
-with crafted fields (or crafted file names) go through the log commands, whose standard output
+"""Text read from a log or a file name never acts on the terminal: copies of the project's own
+.json log with crafted fields (or crafted file names) go through the log commands, whose standard output
 and standard error must hold no control character other than the tables' own colours, in
 tables, error messages, tracebacks and log records alike."""
 
@@ -10,10 +10,9 @@ import subprocess
 
 import pytest
 
-from conftest import VESK, real_log, vesk_env
+from conftest import VESK, own_log, vesk_env
 
-LOG = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json"
-STEM = "2024-08-29T15-11-18+00-00_popularity_"
+STEM = "2024-08-29T15-11-18+00-00_greeting_"
 
 # Writes the clipboard, sets the title, clears the screen, hides what follows (an SGR with two
 # parameters, which the tables never write).
@@ -50,10 +49,10 @@ TABLE_SGR = re.compile(rb"\x1b\[[0-9]*m")
 
 
 def crafted_logs(case, tmp_path):
-    """A working directory whose `logs` hold two crafted copies of the fixture log, IDs
+    """A working directory whose `logs` hold two crafted copies of the own .json log, IDs
     "crafted1…" and "crafted2…", and a soft-deleted third; the first copy's ID as it is
     typed."""
-    log = json.loads(real_log(LOG).read_text())
+    log = json.loads(own_log("json").read_text())
     if "field" in case:
         *parents, key = case["field"]
         target = log
