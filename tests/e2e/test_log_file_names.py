@@ -5,9 +5,8 @@ import os
 
 import pytest
 
-from conftest import real_log, run_vesk
+from conftest import own_log, run_vesk
 
-LOG = "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval"
 LIVE = ["x_t_A.eval", "x_t_%41.eval"]  # listed in that order: "A" sorts after "%"
 DELETED = [n + ".deleted" for n in LIVE]
 ESCAPE = "a_%2F..%2F..%2Fvictim.txt%00.eval"  # decoded, it would name ../victim.txt
@@ -74,7 +73,7 @@ def test_file_operations_change_only_the_listed_file(tmp_path, entries, args, na
 def test_info_names_the_file_as_written(tmp_path):
     work = work_dir(tmp_path, [])
     for name in LIVE:
-        (work / "logs" / name).write_bytes(real_log(LOG).read_bytes())
+        (work / "logs" / name).write_bytes(own_log("eval").read_bytes())
     r = run_vesk(["log", "info", "-v", "%41"], work)
     assert r.returncode == 0, r.stderr
     assert "logs/x_t_%41.eval" in r.stdout and "x_t_A" not in r.stdout, r.stdout
