@@ -14,28 +14,25 @@ import zipfile
 import pexpect
 import pytest
 
-from conftest import FIXTURES, VESK, needs_real_logs, spawn_vesk, vesk_has_review
+from conftest import VESK, own_log, own_log_copy, spawn_vesk, vesk_has_review
 
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
     pytest.mark.skipif(not vesk_has_review(), reason="the binary has no review command"),
-    needs_real_logs,
 ]
 
-SOURCES = ("analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json",
-           "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json")
 # Enough samples that opening the log takes several seconds.
 LARGE_SAMPLES = 8000
 
 
 def write_large_log(path, count):
-    """An .eval log of `count` samples at `path`: the samples of two real logs over and over,
-    under new ids."""
-    logs = [json.loads((FIXTURES / name).read_text()) for name in SOURCES]
-    header = {k: v for k, v in logs[0].items() if k not in ("samples", "reductions")}
+    """An .eval log of `count` samples at `path`: the samples of the own .json log over and
+    over, under new ids."""
+    log = json.loads(own_log("json").read_text())
+    header = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
     header["eval"]["dataset"]["sample_ids"] = list(range(1, count + 1))
     marker = '"@@id@@"'
-    templates = [json.dumps({**s, "id": "@@id@@", "epoch": 1}).split(marker) for log in logs for s in log["samples"]]
+    templates = [json.dumps({**s, "id": "@@id@@", "epoch": 1}).split(marker) for s in log["samples"]]
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
         z.writestr("header.json", json.dumps(header))
         for i in range(1, count + 1):
@@ -106,11 +103,9 @@ def test_ctrl_c_while_the_logs_are_read_ends_the_program(tmp_path, command, endi
     # Many logs make a list that takes a while to read; Ctrl-C lands in the middle of it.
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    first = log_dir / "2024-11-05T13-32-37-05-00_input-task_a000000000000000000000.eval"
-    shutil.copyfile(FIXTURES / "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval",
-                    first)
+    first = own_log_copy("eval", log_dir, "2024-11-05T13-32-37-05-00_greeting_a000000000000000000000.eval")
     for i in range(1, 3000):
-        os.link(first, log_dir / f"2024-11-05T13-32-37-05-00_input-task_a{i:021d}.eval")
+        os.link(first, log_dir / f"2024-11-05T13-32-37-05-00_greeting_a{i:021d}.eval")
     child = spawn_vesk([*command, "--log-dir", str(log_dir)], tmp_path)
     wait_until_open(child.pid, log_dir)
     child.sendcontrol("c")
