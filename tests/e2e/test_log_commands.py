@@ -1,44 +1,62 @@
-"""The log commands on real log files: list, info, delete, restore and purge, run on copies of the
-shared fixture logs in a temporary log directory; confirmations are answered in a pseudo-terminal."""
+"""The log commands on log files: list, info, delete, restore and purge, run on copies of the
+project's own logs in a temporary log directory; confirmations are answered in a pseudo-terminal."""
 
 import json
 import os
 import re
-import shutil
 import time
 
 import pexpect
 import pytest
 
 from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
-from conftest import VESK, fixture_copy, real_log, run_vesk, spawn_vesk
+from conftest import VESK, own_log, own_log_copy, run_vesk, spawn_vesk
 
 SGR = re.compile(r"\x1b\[[0-9;]*m")
 CSI = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
 GUTTER = re.compile(r"^[│├]  (?=[╭│├╰])")  # a prompt line's left edge before a table
 
-# The fixture logs copied into the log directory, and what the listing makes of them: file
-# names sort in descending order, which gives the list numbers.
-COPIED = [
-    "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json",
-    "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json",
-    "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json",
-    "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval",
-    "log/test_list_logs/2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json",
-    "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json",
-    "test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json",
-    "log/test_list_logs/custom.eval",  # no log ID in its name: never listed
+# The project's own logs copied into the log directory under these names, and what the listing
+# makes of them: file names sort in descending order, which gives the list numbers. Two are the
+# own .json log with its header changed (keys joined by "."); the last two listed are one log ID
+# written twice, as a retried run is.
+COPIED = [  # file name, own log kind, header changes
+    ("2025-06-05T09-00-00+00-00_greeting_Dn4sWq8RzT2vKmXe6JpLa1.json", "json", {"eval.dataset.name": "greetings"}),
+    ("2025-06-04T09-00-00+00-00_greeting_Cx7hTq3LbV9nRmWe2KpZa5.json", "json",
+     {"status": "cancelled", "eval.model": "mockllm/other"}),
+    ("2025-06-03T09-00-00+00-00_failing_Fa3kPz6QwN8yHtLc4VmRb2.eval", "error", {}),
+    ("2025-06-02T09-00-00+00-00_greeting_Ev5mRt8KqW2zLpXn7BcYd3.eval", "eval", {}),
+    ("2025-06-01T09-00-00+00-00_greeting_Js6nVb2XcM9qTrLw4HzKe8.json", "json", {}),
+    ("2025-05-01T09-00-01+00-00_failing_Rt9wYp4DfG7sKaZm2QxNc6.eval", "error", {}),
+    ("2025-05-01T09-00-00+00-00_failing_Rt9wYp4DfG7sKaZm2QxNc6.eval", "error", {}),
+    ("custom.eval", "eval", {}),  # no log ID in its name: never listed
 ]
-FILES = [os.path.basename(p) for p in COPIED[:-1]]
+FILES = [name for name, _, _ in COPIED[:-1]]
 ROWS = [  # number, short ID, task, status, model, dataset
-    ("1", "securi", "security_guide", "success", "openai/gpt-4o-mini", "security_guide"),
-    ("2", "popula", "popularity", "cancelled", "openai/gpt-4o-mini", "popularity"),
-    ("3", "no-sam", "testtaskname", "cancelled", "openai/gpt-4o-mini", "testtaskname"),
-    ("4", "hxs4q9", "input-task", "success", "openai/gpt-4o-mini", ""),
-    ("5", "8zXjbR", "input-task", "success", "openai/gpt-4o-mini", ""),
-    ("6", "5EAmX6", "popularity", "error", "mockllm/model", "popularity"),
-    ("7", "5EAmX6", "popularity", "success", "mockllm/model", "popularity"),
+    ("1", "Dn4sWq", "greeting", "success", "mockllm/model", "greetings"),
+    ("2", "Cx7hTq", "greeting", "cancelled", "mockllm/other", ""),
+    ("3", "Fa3kPz", "failing", "error", "mockllm/model", ""),
+    ("4", "Ev5mRt", "greeting", "success", "mockllm/model", ""),
+    ("5", "Js6nVb", "greeting", "success", "mockllm/model", ""),
+    ("6", "Rt9wYp", "failing", "error", "mockllm/model", ""),
+    ("7", "Rt9wYp", "failing", "error", "mockllm/model", ""),
 ]
+
+
+def copy_log(index, directory):
+    """Copies the log of `COPIED[index]` into `directory`, its header changed; the copy's path."""
+    name, kind, changes = COPIED[index]
+    dest = own_log_copy(kind, directory, name)
+    if changes:
+        log = json.loads(dest.read_text())
+        for path, value in changes.items():
+            *parents, key = path.split(".")
+            target = log
+            for part in parents:
+                target = target[part]
+            target[key] = value
+        dest.write_text(json.dumps(log))
+    return dest
 
 
 def clean_lines(text):
@@ -63,11 +81,11 @@ def table_rows(text):
 
 @pytest.fixture
 def logs(tmp_path):
-    """A working directory with a `logs` directory holding copies of the fixture logs."""
+    """A working directory with a `logs` directory holding the logs of `COPIED`."""
     d = tmp_path / "logs"
     d.mkdir()
-    for rel in COPIED:
-        fixture_copy(rel, d)
+    for index in range(len(COPIED)):
+        copy_log(index, d)
     # Modified an hour ago, so the relative times are steady.
     hour_ago = time.time() - 3600
     for name in os.listdir(d):
@@ -173,7 +191,7 @@ def test_empty_directory_and_unreadable_header(tmp_path):
     r = run_vesk(["list"], tmp_path)
     assert (r.returncode, r.stdout) == (0, "No logs found\n")
     (d / "2024-01-01T00-00-00+00-00_broken_Zz9.json").write_text("{not json")
-    fixture_copy(COPIED[0], d)
+    copy_log(0, d)
     r = run_vesk(["list"], tmp_path)
     assert r.returncode == 0
     rows = table_rows(r.stdout)
@@ -186,7 +204,7 @@ def test_empty_directory_and_unreadable_header(tmp_path):
 def test_deleted_listing(logs):
     os.rename(logs / FILES[2], logs / (FILES[2] + ".deleted"))
     status, out = tty_output(["list", "-d"], logs.parent)
-    assert [row[:3] for row in table_rows(out)] == [("1", "no-sam", "testtaskname")]
+    assert [row[:3] for row in table_rows(out)] == [("1", "Fa3kPz", "failing")]
     r = run_vesk(["list"], logs.parent)
     assert len(table_rows(r.stdout)) == 6
 
@@ -199,27 +217,28 @@ def info_rows(text):
 
 
 def test_info_by_id_prefix(logs):
-    r = run_vesk(["log", "info", "hxs4"], logs.parent)
+    r = run_vesk(["log", "info", "Ev5m"], logs.parent)
     assert r.returncode == 0, r.stderr
     assert info_rows(r.stdout) == [
-        ("Log", "hxs4q9azL3ySGkjJirypKZ"), ("Task", "input_task"), ("Created", info_rows(r.stdout)[2][1]),
-        ("Status", "success"), ("Dataset", ""), ("Samples", "1"), ("Model", "openai/gpt-4o-mini")]
-    assert info_rows(r.stdout)[2][1].endswith("ago")
-    assert "\x1b[96mhxs4q9azL3ySGkjJirypKZ\x1b[39m" in r.stdout
+        ("Log", "Ev5mRt8KqW2zLpXn7BcYd3"), ("Task", "greeting"), ("Created", info_rows(r.stdout)[2][1]),
+        ("Status", "success"), ("Dataset", ""), ("Samples", "2"), ("Model", "mockllm/model")]
+    # The own logs were written by this test run: a moment ago.
+    assert re.fullmatch(r"now|\d+ seconds ago|a minute ago|\d+ minutes ago", info_rows(r.stdout)[2][1])
+    assert "\x1b[96mEv5mRt8KqW2zLpXn7BcYd3\x1b[39m" in r.stdout
 
-    status, out = tty_output(["log", "info", "security-guide", "-v"], logs.parent)
+    status, out = tty_output(["log", "info", "Dn4sWq", "-v"], logs.parent)
     assert status == 0, out
     rows = dict(info_rows(out))
     assert rows["File"] == "logs/" + FILES[0]
     assert list(rows)[-3:] == ["File", "Eval Id", "Run Id"]
-    status, out = tty_output(["log", "info", "security-guide", "-v"], logs)
+    status, out = tty_output(["log", "info", "Dn4sWq", "-v"], logs)
     assert dict(info_rows(out))["File"] == FILES[0]
 
 
 def test_info_of_a_log_with_an_error(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    with open(real_log(COPIED[4])) as f:
+    with open(own_log("json")) as f:
         log = json.load(f)
     # The error goes before the samples, where the framework writes it.
     log = {k: v for k, v in log.items() if k not in ("samples", "reductions")}
@@ -241,7 +260,7 @@ def json_log(pairs):
 def test_json_log_headers_whatever_the_order_of_their_keys(tmp_path):
     d = tmp_path / "logs"
     d.mkdir()
-    with open(real_log(COPIED[0])) as f:
+    with open(own_log("json")) as f:
         pairs = list(json.load(f).items())  # a success, its samples and reductions last
     error = [("status", "error"), ("error", {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"})]
     logs = {  # log ID: file bytes, then the status and error shown
@@ -263,12 +282,12 @@ def test_json_log_headers_whatever_the_order_of_their_keys(tmp_path):
 
 
 def test_info_errors(logs):
-    r = run_vesk(["log", "info", "5EAm"], logs.parent)
+    r = run_vesk(["log", "info", "Rt9w"], logs.parent)
     assert r.returncode == 1
     text, tail = r.stderr.split("\n\n")
     assert tail == "Use the full log ID instead."
     # Wrapped to 56 columns without a terminal.
-    assert " ".join(text.split()) == "More than one log matches '5EAm': 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
+    assert " ".join(text.split()) == "More than one log matches 'Rt9w': Rt9wYp4DfG7sKaZm2QxNc6, Rt9wYp4DfG7sKaZm2QxNc6"
     assert "\n" in text and all(len(line) <= 56 for line in text.splitlines())
     r = run_vesk(["log", "info", "nope"], logs.parent)
     assert r.stderr == "No logs matching 'nope'\n\nTry 'vesk log list' for a list of logs."
@@ -289,19 +308,19 @@ def answer(child, key):
 
 def test_delete_restore_purge_round_trip(logs):
     # Delete by number, range and ID prefix after confirming.
-    child = spawn_vesk(["delete", "1", "3:4", "8zX", "--log-dir", str(logs)], logs.parent)
+    child = spawn_vesk(["delete", "1", "3:4", "Js6", "--log-dir", str(logs)], logs.parent)
     shown = answer(child, "y")
     assert child.exitstatus == 0
     assert "You are about to delete 4 logs. Continue?" in shown
     assert "4 logs deleted" in shown
     ids = [r[0] for r in table_rows(shown)]
-    assert ids == ["securi", "no-sam", "hxs4q9", "8zXjbR"]  # the "#" column is removed
+    assert ids == ["Dn4sWq", "Fa3kPz", "Ev5mRt", "Js6nVb"]  # the "#" column is removed
     gone = [FILES[i] for i in (0, 2, 3, 4)]
     assert on_disk(logs) == sorted([f + ".deleted" for f in gone] + [FILES[1], FILES[5], FILES[6], "custom.eval"])
 
     # The soft-deleted logs are numbered in their own listing.
     status, out = tty_output(["list", "-d"], logs.parent)
-    assert [row[1] for row in table_rows(out)] == ["securi", "no-sam", "hxs4q9", "8zXjbR"]
+    assert [row[1] for row in table_rows(out)] == ["Dn4sWq", "Fa3kPz", "Ev5mRt", "Js6nVb"]
 
     r = run_vesk(["log", "restore", "2", "-y"], logs.parent)
     assert r.returncode == 0, r.stderr
@@ -347,7 +366,7 @@ def test_soft_delete_never_replaces_an_existing_file(logs):
 
 def test_restore_never_replaces_an_existing_file(logs):
     os.rename(logs / FILES[0], logs / (FILES[0] + ".deleted"))
-    shutil.copy(real_log(COPIED[1]), logs / FILES[0])
+    own_log_copy("eval", logs, FILES[0])
     r = run_vesk(["log", "restore", "--all", "-y"], logs.parent)
     assert r.returncode == 1
     assert "Restored file already exists for \"" + FILES[0] + ".deleted\"" in r.stderr
@@ -357,7 +376,7 @@ def test_restore_never_replaces_an_existing_file(logs):
 def test_log_directory_with_a_blank(tmp_path):
     d = tmp_path / "my logs"
     d.mkdir()
-    fixture_copy(COPIED[0], d)
+    copy_log(0, d)
     r = run_vesk(["delete", "1", "-y", "--log-dir", str(d)], tmp_path)
     assert r.returncode == 0, r.stderr
     assert on_disk(d) == [FILES[0] + ".deleted"]
@@ -381,8 +400,8 @@ def test_command_line_errors_before_the_dialog(logs, args, message):
     (["delete", "9", "-y"], "log index does not exist"),
     (["delete", "0", "-y"], "log index does not exist"),
     (["delete", "6:9", "-y"], "log range does not exist"),
-    (["delete", "5EA", "-y"],
-     "Log spec '5EA' matches more than one log: 5EAmX6wjMFqea6WY7XHzZp, 5EAmX6wjMFqea6WY7XHzZp"
+    (["delete", "Rt9", "-y"],
+     "Log spec 'Rt9' matches more than one log: Rt9wYp4DfG7sKaZm2QxNc6, Rt9wYp4DfG7sKaZm2QxNc6"
      "\n\nUse the full log ID instead."),
     (["delete", "nomatch", "-y"], "Log(s) not found"),
     (["log", "restore", "--all", "-y"], "Log(s) not found"),
@@ -398,7 +417,7 @@ def test_selection_errors_end_the_dialog(logs, args, message):
 
 # ---- the log directory itself ----------------------------------------------------------------
 
-LOG_COMMANDS = [["list"], ["log", "info", "hxs4q9"], ["delete", "-a"], ["log", "restore", "-a"], ["log", "purge", "-a"],
+LOG_COMMANDS = [["list"], ["log", "info", "Ev5mRt"], ["delete", "-a"], ["log", "restore", "-a"], ["log", "purge", "-a"],
                 ["review"]]
 
 
@@ -413,7 +432,7 @@ LOG_COMMANDS = [["list"], ["log", "info", "hxs4q9"], ["delete", "-a"], ["log", "
     ("unreadable", "logs", "upward", "Logs directory '{tmp}/logs' cannot be read: Permission denied (os error 13)"),
 ], ids=["missing", "file", "file-in-env", "file-odd-name", "under-a-file", "unreadable", "unreadable-upward"])
 def test_a_log_directory_that_cannot_be_listed_is_an_error_naming_it(open_tmp, args, kind, given, how, message):
-    log = fixture_copy(COPIED[3], open_tmp)
+    log = copy_log(3, open_tmp)
     if kind == "file":
         (open_tmp / given.split("/")[0]).write_text("")
     if kind == "unreadable":
@@ -431,11 +450,11 @@ def test_a_log_directory_that_cannot_be_listed_is_an_error_naming_it(open_tmp, a
 def test_a_folder_inside_that_cannot_be_read_is_named_and_the_others_listed(open_tmp):
     logs = open_tmp / "logs"
     (logs / "locked").mkdir(parents=True)
-    fixture_copy(COPIED[0], logs)
-    os.rename(fixture_copy(COPIED[1], logs), logs / (FILES[1] + ".deleted"))
-    fixture_copy(COPIED[2], logs / "locked")
+    copy_log(0, logs)
+    os.rename(copy_log(1, logs), logs / (FILES[1] + ".deleted"))
+    copy_log(2, logs / "locked")
     os.chmod(logs / "locked", 0o700)
-    for args, listed in ((["list"], ("1", "securi")), (["list", "--deleted"], ("1", "popula"))):
+    for args, listed in ((["list"], ("1", "Dn4sWq")), (["list", "--deleted"], ("1", "Cx7hTq"))):
         r = run_as_nobody(args, open_tmp)
         assert r.returncode == 0, r.stderr
         rows = table_rows(r.stdout)
