@@ -13,8 +13,8 @@ import zipfile
 
 import pytest
 
-from conftest import FIXTURES, SOURCE, VESK, needs_real_logs, vesk_has_review
-from own_logs import OWN_LOGS, write_own_logs
+from conftest import FIXTURES, SOURCE, VESK, needs_real_logs, own_log, vesk_has_review
+from own_logs import OWN_LOGS
 
 pytestmark = [
     pytest.mark.skipif(shutil.which("tmux") is None, reason="tmux is not installed"),
@@ -30,12 +30,6 @@ def logs_to_open():
         return own + [pytest.param("real", None, id="real", marks=needs_real_logs)]
     return own + [pytest.param("real", str(p.relative_to(FIXTURES)), id=str(p.relative_to(FIXTURES)))
                   for p in sorted(FIXTURES.rglob("*")) if p.suffix in (".json", ".eval")]
-
-
-@pytest.fixture(scope="module")
-def own_logs(tmp_path_factory):
-    """The project's own logs, written once for the module: their paths by kind."""
-    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))
 
 
 def framework_name(log, suffix):
@@ -80,10 +74,10 @@ def wait_gone(t, text, timeout=15):
 
 
 @pytest.mark.parametrize("source,name", logs_to_open())
-def test_every_log_opens(request, term_factory, tmp_path, source, name):
+def test_every_log_opens(term_factory, tmp_path, source, name):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    source = request.getfixturevalue("own_logs")[name] if source == "own" else name
+    source = own_log(name) if source == "own" else name
     log = copy_as_framework_names(source, log_dir)
     count = len(log.samples) if log.samples is not None else None
     short = log.eval.task_id[:6]
@@ -135,19 +129,17 @@ def test_every_log_opens(request, term_factory, tmp_path, source, name):
     t.assert_clean_exit()
 
 
-@needs_real_logs
 def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     # The header reads (it ends before the samples), the whole log does not.
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    source = FIXTURES / "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json"
-    text = source.read_text()
+    text = own_log("json").read_text()
     cut = re.search(r'\n  "samples": \[', text).end()
-    broken = log_dir / "2025-05-12T20-28-26-04-00_security-guide_RG8KWJgCmkSMGnpMAqiAGH.json"
+    broken = log_dir / "2025-05-12T20-28-26-04-00_greeting_RG8KWJgCmkSMGnpMAqiAGH.json"
     broken.write_text(text[:cut] + '{"id": 1, "epo')
 
     t = review(term_factory, log_dir)
-    t.wait_text("security_guide")
+    t.wait_text("greeting")
     t.keys("Enter")
     screen = t.wait_text("Vesk - Error")
     assert "Error loading log" in screen
@@ -167,7 +159,6 @@ def test_a_log_that_cannot_be_read_opens_the_error_page(term_factory, tmp_path):
     t.assert_clean_exit()
 
 
-@needs_real_logs
 def test_a_sample_inflating_past_1_gib_opens_the_error_page(term_factory, tmp_path):
     # 2 MB on disk, 2 GiB of zeros inflated; the header reads, so the log is listed.
     sys.path.insert(0, os.path.join(SOURCE, "tests", "python"))
@@ -175,13 +166,13 @@ def test_a_sample_inflating_past_1_gib_opens_the_error_page(term_factory, tmp_pa
 
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    with zipfile.ZipFile(FIXTURES / "log/test_eval_log/log_read_sample.eval") as zf:
+    with zipfile.ZipFile(own_log("eval")) as zf:
         header = zf.read("header.json")
-    bomb = log_dir / "2025-07-05T09-59-48-04-00_popularity_Bomb1.eval"
+    bomb = log_dir / "2025-07-05T09-59-48-04-00_greeting_Bomb1.eval"
     write_archive(bomb, {"header.json": header}, zeros=("samples/1_epoch_1.json", 2 << 30, 2 << 30))
 
     t = review(term_factory, log_dir)
-    t.wait_text("popularity")
+    t.wait_text("greeting")
     t.keys("Enter")
     screen = t.wait_text("Vesk - Error", timeout=120)
     assert "sample member 'samples/1_epoch_1.json' inflates past 1 GiB" in screen.replace("\n", "")
@@ -195,16 +186,15 @@ def row_of(screen, text):
     return next((y for y, line in enumerate(screen.splitlines()) if text in line), None)
 
 
-@needs_real_logs
 def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory, tmp_path):
     # The location row ("location " and the location) is 118 columns wide: it fits at 120 inside
     # the page's margins and wraps at 80.
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
     stem = 118 - len("location file://") - len(str(log_dir)) - len("/") - len(".eval")
-    assert stem > len("p_popularity_")
-    name = "p_popularity_".ljust(stem, "p") + ".eval"
-    shutil.copyfile(FIXTURES / "log/test_eval_log/log_streaming.eval", log_dir / name)
+    assert stem > len("p_greeting_")
+    name = "p_greeting_".ljust(stem, "p") + ".eval"
+    shutil.copyfile(own_log("eval"), log_dir / name)
     t = review(term_factory, log_dir)
     t.wait_text("Vesk - Logs")
     t.keys("Enter")
@@ -228,10 +218,10 @@ def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory,
     t.assert_clean_exit()
 
 
-def open_streaming_log(term_factory, tmp_path):
+def open_own_log(term_factory, tmp_path):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    copy_as_framework_names("log/test_eval_log/log_streaming.eval", log_dir)
+    copy_as_framework_names(own_log("eval"), log_dir)
     t = review(term_factory, log_dir)
     t.wait_text("Vesk - Logs")
     t.keys("Enter")
@@ -246,16 +236,15 @@ def close_log_and_quit(t):
     t.assert_clean_exit()
 
 
-@needs_real_logs
 def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory, tmp_path):
-    t = open_streaming_log(term_factory, tmp_path)
+    t = open_own_log(term_factory, tmp_path)
 
     # 24 rows: the sections no longer fit, and the wheel over the focused Input panel, over its
     # title or over another panel scrolls three rows.
     t.resize(120, 24)
     screen = t.wait_for(lambda s: "▒" in s and row_of(s, "▼ Output") is not None, "a scrollbar")
     output = row_of(screen, "▼ Output")
-    t.wheel(False, "Is the following statement")
+    t.wheel(False, "Hello! Who are you?")
     t.wait_for(lambda s: row_of(s, "▼ Output") == output - 3, "three rows down")
     t.wheel(False, "▼ Input" if "▼ Input" in t.screen() else "▼ Output")
     t.wait_for(lambda s: row_of(s, "▼ Output") in (None, output - 6), "three more rows down")
@@ -264,21 +253,20 @@ def test_the_wheel_scrolls_the_sample_page_wherever_the_pointer_is(term_factory,
     close_log_and_quit(t)
 
 
-@needs_real_logs
 def test_narrow_headers_keep_every_row_and_part(term_factory, tmp_path):
     # The task keeps its name, a blank stands before the model, and the accuracy row stays.
-    t = open_streaming_log(term_factory, tmp_path)
+    t = open_own_log(term_factory, tmp_path)
     for cols in (76, 40):
         t.resize(cols, 24)
-        screen = t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= cols and "Acc 0.75" in s,
+        screen = t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= cols and "Acc 0.50" in s,
                             f"the accuracy at {cols} columns")
-        assert "Task popularity" in screen
-        assert " azureai/Meta-" in screen
+        assert "Task greeting" in screen
+        assert " mockllm/model  success" in screen
         assert "Sample 1" in screen
     close_log_and_quit(t)
 
 
-def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory, tmp_path, own_logs):
+def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory, tmp_path):
     """A log of 400 turns whose model events each reference the whole conversation so far, as
     the framework writes it: it opens at once, and a model event's Input, made when it is first
     opened, shows the messages that the event saw; each opening is timed in the console."""
@@ -287,7 +275,7 @@ def test_a_long_agent_run_opens_and_its_sections_open_when_clicked(term_factory,
 
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    make_agent_log(None, 400, directory=str(log_dir), header_log=own_logs["json"])
+    make_agent_log(None, 400, directory=str(log_dir), header_log=str(own_log("json")))
     t = review(term_factory, log_dir)
     t.resize(120, 80)
     t.wait_text("Vesk - Logs")
