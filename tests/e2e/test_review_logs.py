@@ -9,7 +9,7 @@ import shutil
 
 import pytest
 
-from conftest import VESK, fixture_copy, needs_real_logs, real_log, vesk_has_review
+from conftest import VESK, fixture_copy, needs_real_logs, own_log, own_log_copy, vesk_has_review
 from own_logs import write_own_logs
 
 SECURITY = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json"
@@ -124,11 +124,10 @@ def test_lists_sorts_filters_refreshes_and_quits(term_factory, tmp_path, add):
     assert t.modes_restored()
 
 
-@needs_real_logs
 def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path):
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    log = json.loads(real_log(SECURITY).read_text())
+    log = json.loads(own_log("json").read_text())
     start = datetime.datetime(2025, 1, 1, tzinfo=datetime.timezone.utc)
     for i in range(1000):
         created = start + datetime.timedelta(minutes=i)
@@ -153,7 +152,6 @@ def test_a_thousand_logs_scroll_without_being_read_again(term_factory, tmp_path)
     assert t.stderr() == ""
 
 
-@needs_real_logs
 def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     # With a companion package that does not import, listing fails with a Python error: the
     # screen shows it whole, and nothing is written under the interface.
@@ -161,7 +159,7 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     broken.mkdir(parents=True)
     (broken / "__init__.py").write_text("import vesk_no_such_module\n")
     (tmp_path / "logs").mkdir()
-    fixture_copy(START[0], tmp_path / "logs")
+    own_log_copy("json", tmp_path / "logs")
     t = term_factory(f"PYTHONPATH={shlex.quote(str(broken.parent))} {shlex.quote(VESK)} review --log-dir logs")
     screen = t.wait_text("Error loading logs:")
     assert "Log dir logs" in screen
@@ -172,12 +170,11 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
     assert t.stderr() == ""
 
 
-@needs_real_logs
 def test_a_log_directory_that_turns_into_a_file_is_an_error_on_refresh(term_factory, tmp_path):
     (tmp_path / "logs").mkdir()
-    fixture_copy(START[0], tmp_path / "logs")
+    own_log_copy("json", tmp_path / "logs")
     t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
-    t.wait_text("ago")
+    t.wait_text("greeting")
     shutil.rmtree(tmp_path / "logs")
     (tmp_path / "logs").write_text("")
     t.keys("r")
