@@ -6,7 +6,7 @@ import os
 import pytest
 
 from conftest import FIXTURES
-from own_logs import OWN_LOGS, write_own_logs
+from own_logs import OWN_LOGS
 from real_logs import needs_real_logs
 from shape import check
 from ziplog import ZSTD, write_archive
@@ -29,12 +29,6 @@ LOGS = [
     ("log/test_list_logs/ignore.json", "success", 1, None),
     ("model_retry/retry-2-then-success.eval", "success", 1, 13),
 ]
-
-
-@pytest.fixture(scope="module")
-def own_logs(tmp_path_factory):
-    """The project's own logs, written once for the module: their paths by kind."""
-    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))
 
 
 # Where the log is (a real one, a file under the real logs; the project's own, its kind), status,
