@@ -1,7 +1,8 @@
 // The project's own logs, for tests that must not depend on the real ones (which stay outside
 // the repository): written by the framework stand-in's `eval` with the `mockllm` model through
 // tests/own_logs.py, in both formats, with samples and their events, and one of a failed
-// evaluation.
+// evaluation; written once for a suite where its tests share them, and copied with edits where a
+// test needs logs that differ.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
