@@ -7,6 +7,15 @@ for p in (os.path.join(SOURCE, "python", "standin"), os.path.join(SOURCE, "pytho
     if p not in sys.path:
         sys.path.insert(0, p)
 
+import pytest  # noqa: E402
+
+from own_logs import OWN_LOGS, write_own_logs  # noqa: E402
 from real_logs import REAL_LOGS  # noqa: E402
 
 FIXTURES = str(REAL_LOGS)
+
+
+@pytest.fixture(scope="session")
+def own_logs(tmp_path_factory):
+    """The project's own logs, written once for the run: their paths by kind."""
+    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))

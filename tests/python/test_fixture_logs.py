@@ -6,7 +6,7 @@ import os
 import pytest
 
 from conftest import FIXTURES
-from own_logs import OWN_LOGS, write_own_logs
+from own_logs import OWN_LOGS
 from real_logs import needs_real_logs
 from shape import check
 from ziplog import ZSTD, write_archive
@@ -31,12 +31,6 @@ LOGS = [
 ]
 
 
-@pytest.fixture(scope="module")
-def own_logs(tmp_path_factory):
-    """The project's own logs, written once for the module: their paths by kind."""
-    return dict(zip(OWN_LOGS, write_own_logs(tmp_path_factory.mktemp("own"))))
-
-
 # Where the log is (a real one, a file under the real logs; the project's own, its kind), status,
 # samples, events in its first sample.
 READS = [pytest.param("real", *log, id=os.path.basename(log[0]), marks=needs_real_logs) for log in LOGS] + [
@@ -45,7 +39,7 @@ READS = [pytest.param("real", *log, id=os.path.basename(log[0]), marks=needs_rea
 
 @pytest.mark.parametrize("source,name,status,samples,events", READS)
 def test_log_reads_whole_and_header(request, source, name, status, samples, events):
-    path = request.getfixturevalue("own_logs")[name] if source == "own" else os.path.join(FIXTURES, name)
+    path = log_path(request, source, name)
     log = read_eval_log(path)
     check(log, "EvalLog")
     assert log.status == status
@@ -65,12 +59,21 @@ def test_log_reads_whole_and_header(request, source, name, status, samples, even
     assert header.results == log.results
 
 
-@needs_real_logs
+def log_path(request, source, name):
+    """A real log's path (`name` under the real logs) or an own log's (`name` its kind)."""
+    return request.getfixturevalue("own_logs")[name] if source == "own" else os.path.join(FIXTURES, name)
+
+
+# Where the log is, as for READS.
+SOURCES = [pytest.param("real", log[0], id=os.path.basename(log[0]), marks=needs_real_logs) for log in LOGS] + [
+    pytest.param("own", kind, id=f"own-{kind}") for kind in OWN_LOGS]
+
+
 @pytest.mark.parametrize("fmt", ["eval", "json"])
-@pytest.mark.parametrize("rel", [l[0] for l in LOGS], ids=[os.path.basename(l[0]) for l in LOGS])
-def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
+@pytest.mark.parametrize("source,name", SOURCES)
+def test_fixture_written_again_reads_back_identically(request, source, name, fmt, tmp_path):
     from inspect_ai.log import read_eval_log as framework_read, write_eval_log
-    log = framework_read(os.path.join(FIXTURES, rel))
+    log = framework_read(log_path(request, source, name))
     out = str(tmp_path / f"2025-01-01T00-00-00+00-00_copy_X.{fmt}")
     write_eval_log(log, out)
     again = framework_read(out)
@@ -80,20 +83,18 @@ def test_fixture_written_again_reads_back_identically(rel, fmt, tmp_path):
     assert framework_read(out, header_only=True).eval == log.eval
 
 
-@needs_real_logs
 @pytest.mark.parametrize("fmt", ["eval", "json"])
-def test_a_failed_write_leaves_no_file_behind(fmt, tmp_path):
+def test_a_failed_write_leaves_no_file_behind(fmt, tmp_path, own_logs):
     from inspect_ai.log import read_eval_log as framework_read, write_eval_log
-    log = framework_read(os.path.join(FIXTURES, LOGS[0][0]))
+    log = framework_read(own_logs["json"])
     log.eval.task = "not text \udcff"
     with pytest.raises(UnicodeEncodeError):
         write_eval_log(log, str(tmp_path / f"2025-01-01T00-00-00+00-00_copy_X.{fmt}"))
     assert os.listdir(tmp_path) == []
 
 
-@needs_real_logs
-def test_event_and_message_timestamps_are_aware_datetimes():
-    log = read_eval_log(os.path.join(FIXTURES, LOGS[7][0]))
+def test_event_and_message_timestamps_are_aware_datetimes(own_logs):
+    log = read_eval_log(own_logs["eval"])
     sample = log.samples[0]
     assert all(e.timestamp.tzinfo is not None for e in sample.events)
     assert isinstance(log.eval.created, str) and isinstance(log.stats.started_at, str)
@@ -118,32 +119,29 @@ def _corrupt_samples(src, dst):
         f.write(text[:cut] + '"samples": [ this is not JSON')
 
 
-@needs_real_logs
-def test_json_header_read_stops_before_samples(tmp_path):
-    src = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
+def test_json_header_read_stops_before_samples(tmp_path, own_logs):
+    src = own_logs["json"]
     dst = str(tmp_path / os.path.basename(src))
     _corrupt_samples(src, dst)
     header = read_eval_log(dst, True)
-    assert header.eval.task == "security_guide" and header.results.total_samples == 3
+    assert header.eval.task == "greeting" and header.results.total_samples == 2
     with pytest.raises(ValueError):
         read_eval_log(dst)
 
 
-@needs_real_logs
-def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch):
+def test_eval_header_read_opens_only_the_header(tmp_path, monkeypatch, own_logs):
     import zipfile
     opened = []
     real = zipfile.ZipFile.open
     monkeypatch.setattr(zipfile.ZipFile, "open",
                         lambda self, name, *args, **kw: opened.append(getattr(name, "filename", name)) or real(self, name, *args, **kw))
-    read_eval_log(os.path.join(FIXTURES, "log/test_eval_log/log_streaming.eval"), True)
+    read_eval_log(own_logs["eval"], True)
     assert opened == ["header.json"]
 
 
-@needs_real_logs
-def test_eval_without_header_reads_as_started(tmp_path):
+def test_eval_without_header_reads_as_started(tmp_path, own_logs):
     import zipfile
-    src = os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")
+    src = own_logs["eval"]
     dst = str(tmp_path / "2025-07-05T09-59-48-04-00_popularity_X.eval")
     with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
         for info in zin.infolist():
@@ -155,22 +153,21 @@ def test_eval_without_header_reads_as_started(tmp_path):
         assert log.status == "started" and log.results is None
         # vesk needs times it can read: unknown ones are filled from those known
         assert log.stats.started_at == log.stats.completed_at == log.eval.created
-    assert len(read_eval_log(dst).samples) == 1
+    assert len(read_eval_log(dst).samples) == 2
 
 
-@needs_real_logs
-def test_zstd_archives_are_read(tmp_path):
+def test_zstd_archives_are_read(tmp_path, own_logs):
     pytest.importorskip("zstandard")
     import zipfile
-    src = os.path.join(FIXTURES, "log/test_eval_log/log_formats.eval")
+    src = own_logs["eval"]
     dst = tmp_path / "2024-10-15T12-53-13-04-00_popularity_Z.eval"
     # a zip whose entries use method 93 (zstd), as newer framework versions write
     with zipfile.ZipFile(src) as zin:
         write_archive(dst, {info.filename: zin.read(info) for info in zin.infolist()}, ZSTD)
     log = read_eval_log(str(dst))
     check(log, "EvalLog")
-    assert log.samples[0].scores["match"].value == "I"
-    assert read_eval_log(str(dst), True).eval.task == "popularity"
+    assert [s.scores["includes"].value for s in log.samples] == ["C", "I"]
+    assert read_eval_log(str(dst), True).eval.task == "greeting"
 
 
 @needs_real_logs
@@ -196,12 +193,11 @@ POOL_REFS = [
 ]
 
 
-@needs_real_logs
 @pytest.mark.parametrize("fmt", ["json", "eval"])
-def test_model_inputs_and_call_messages_come_from_the_sample_pools(tmp_path, fmt):
+def test_model_inputs_and_call_messages_come_from_the_sample_pools(tmp_path, fmt, own_logs):
     import json
     import zipfile
-    with zipfile.ZipFile(os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")) as zf:
+    with zipfile.ZipFile(own_logs["eval"]) as zf:
         header = json.loads(zf.read("header.json"))
     events = [{"event": "model", "timestamp": "2025-01-01T00:00:00+00:00", "model": "mockllm/model",
                "input": [], "input_refs": refs, "tools": [], "tool_choice": "auto", "config": {},
@@ -254,15 +250,14 @@ def _event_list(sample):
 
 
 # The reason names the bad value and where it sits: sample, field, index.
-@needs_real_logs
 @pytest.mark.parametrize("damage,where,reason", [
     (_role(42), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role 42"),
     (_role(["x"]), "(sample id 1, epoch 1).messages[0]", "ValueError: unknown message role ['x']"),
     (_event_list, "(sample id 1, epoch 1).events[1]", "AttributeError: 'int' object has no attribute 'get'"),
 ])
-def test_a_damaged_sample_names_where_it_fails(tmp_path, damage, where, reason):
+def test_a_damaged_sample_names_where_it_fails(tmp_path, own_logs, damage, where, reason):
     dst = str(tmp_path / "2024-01-01T00-00-00+00-00_damaged_Zz9.eval")
-    _damaged_eval(os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval"), dst, damage)
+    _damaged_eval(own_logs["eval"], dst, damage)
     with pytest.raises(ValueError) as err:
         read_eval_log(dst)
     assert str(err.value) == f"{where}: {reason}"

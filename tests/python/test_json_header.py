@@ -2,23 +2,22 @@
 the top-level keys, without keeping the samples."""
 
 import json
-import os
 import random
 import tracemalloc
 
 import pytest
 
-from conftest import FIXTURES
-from real_logs import needs_real_logs
 from inspect_ai.log import _file, read_eval_log
 
-SOURCE = os.path.join(FIXTURES, "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json")
 ERROR = {"message": "boom", "traceback": "tb", "traceback_ansi": "tb"}
+NAME = "2025-05-12T20-28-26-04-00_greeting_X.json"
 
 
-def members():
-    """The top-level keys and values of the fixture log, in the order written."""
-    with open(SOURCE, encoding="utf-8") as f:
+@pytest.fixture
+def members(own_logs):
+    """The top-level keys and values of the own `.json` log (a success with 2 samples and their
+    reductions), in the order written."""
+    with open(own_logs["json"], encoding="utf-8") as f:
         return list(json.load(f).items())
 
 
@@ -29,57 +28,56 @@ def text(pairs, **dumps):
     return "{" + body + "}"
 
 
-def sorted_keys():
-    return text(sorted(members()))
+def sorted_keys(members):
+    return text(sorted(members))
 
 
-def compact_sorted():
-    return text(sorted(members()), separators=(",", ":"))
+def compact_sorted(members):
+    return text(sorted(members), separators=(",", ":"))
 
 
-def after_samples(*moved):
+def after_samples(members, *moved):
     """The samples (and reductions) first, then `moved` (key, value) pairs, replacing any
     keys of the same name."""
     names = {k for k, _ in moved}
-    pairs = [p for p in members() if p[0] in ("samples", "reductions")]
-    pairs += [p for p in members() if p[0] not in names and p[0] not in ("samples", "reductions")]
+    pairs = [p for p in members if p[0] in ("samples", "reductions")]
+    pairs += [p for p in members if p[0] not in names and p[0] not in ("samples", "reductions")]
     return text(pairs + list(moved))
 
 
-def repeated_after_samples():
+def repeated_after_samples(members):
     # The status and error are written before the samples, and again after them.
-    return text(members() + [("status", "error"), ("error", ERROR)])
+    return text(members + [("status", "error"), ("error", ERROR)])
 
 
-def repeated_samples():
-    pairs = members()
-    samples = dict(pairs)["samples"]
-    return text(pairs + [("status", "error"), ("samples", samples[:1])])
+def repeated_samples(members):
+    samples = dict(members)["samples"]
+    return text(members + [("status", "error"), ("samples", samples[:1])])
 
 
-def punctuation_in_samples():
+def punctuation_in_samples(members):
     # Texts in the samples that would read as keys to a reader that ignores strings.
-    pairs = dict(members())
+    pairs = dict(members)
     pairs["samples"][0]["metadata"] = {"note": '"}]}, "status": "error", "x": [{"\\'}
     return text(sorted(pairs.items()))
 
 
-def no_samples():
-    return text([p for p in members() if p[0] != "samples"] + [("samples", None)])
+def no_samples(members):
+    return text([p for p in members if p[0] != "samples"] + [("samples", None)])
 
 
-# Name, file bytes, the status read.
+# Name, file bytes from the log's members, the status read.
 CASES = [
-    ("framework order", lambda: text(members()).encode(), "success"),
-    ("sorted keys", lambda: sorted_keys().encode(), "success"),
-    ("compact, sorted keys", lambda: compact_sorted().encode(), "success"),
-    ("error after samples", lambda: after_samples(("status", "error"), ("error", ERROR)).encode(), "error"),
-    ("repeated keys after samples", lambda: repeated_after_samples().encode(), "error"),
-    ("keys between repeated samples", lambda: repeated_samples().encode(), "error"),
-    ("punctuation in sample texts", lambda: punctuation_in_samples().encode(), "success"),
-    ("null samples", lambda: no_samples().encode(), "success"),
-    ("byte order mark", lambda: b"\xef\xbb\xbf" + sorted_keys().encode(), "success"),
-    ("UTF-16", lambda: sorted_keys().encode("utf-16"), "success"),
+    ("framework order", lambda m: text(m).encode(), "success"),
+    ("sorted keys", lambda m: sorted_keys(m).encode(), "success"),
+    ("compact, sorted keys", lambda m: compact_sorted(m).encode(), "success"),
+    ("error after samples", lambda m: after_samples(m, ("status", "error"), ("error", ERROR)).encode(), "error"),
+    ("repeated keys after samples", lambda m: repeated_after_samples(m).encode(), "error"),
+    ("keys between repeated samples", lambda m: repeated_samples(m).encode(), "error"),
+    ("punctuation in sample texts", lambda m: punctuation_in_samples(m).encode(), "success"),
+    ("null samples", lambda m: no_samples(m).encode(), "success"),
+    ("byte order mark", lambda m: b"\xef\xbb\xbf" + sorted_keys(m).encode(), "success"),
+    ("UTF-16", lambda m: sorted_keys(m).encode("utf-16"), "success"),
 ]
 
 
@@ -90,11 +88,10 @@ def header_fields(log):
     return out
 
 
-@needs_real_logs
 @pytest.mark.parametrize("name, content, status", CASES, ids=[c[0] for c in CASES])
-def test_header_read_gives_the_fields_of_the_full_read(tmp_path, name, content, status):
-    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
-    path.write_bytes(content())
+def test_header_read_gives_the_fields_of_the_full_read(tmp_path, members, name, content, status):
+    path = tmp_path / NAME
+    path.write_bytes(content(members))
     full = read_eval_log(str(path))
     header = read_eval_log(str(path), header_only=True)
     assert header.status == full.status == status
@@ -102,24 +99,22 @@ def test_header_read_gives_the_fields_of_the_full_read(tmp_path, name, content, 
     assert header_fields(header) == header_fields(full)
 
 
-@needs_real_logs
-def test_samples_that_cannot_be_read_past_end_the_header(tmp_path):
+def test_samples_that_cannot_be_read_past_end_the_header(tmp_path, members):
     # Truncated in its samples: the keys written before them still read.
-    data = text(members())
-    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
+    data = text(members)
+    path = tmp_path / NAME
     for cut in ('"samples": [', '"reductions": ['):
         path.write_text(data[:data.index(cut) + len(cut) + 20])
         header = read_eval_log(str(path), header_only=True)
-        assert header.status == "success" and header.results.total_samples == 3
+        assert header.status == "success" and header.results.total_samples == 2
         with pytest.raises(ValueError):
             read_eval_log(str(path))
 
 
-@needs_real_logs
-def test_header_read_keeps_one_sample_at_a_time(tmp_path):
-    pairs = dict(members())
-    pairs["samples"] = pairs["samples"] * 250
-    path = tmp_path / "2025-05-12T20-28-26-04-00_security-guide.json"
+def test_header_read_keeps_one_sample_at_a_time(tmp_path, members):
+    pairs = dict(members)
+    pairs["samples"] = pairs["samples"] * 1200
+    path = tmp_path / NAME
     path.write_text(text(sorted(pairs.items())))
     size = path.stat().st_size
     tracemalloc.start()

@@ -10,41 +10,48 @@ from pathlib import Path
 
 import pytest
 
-from conftest import FIXTURES, SOURCE
-from real_logs import needs_real_logs
+from conftest import SOURCE
 from nobody import as_nobody, open_tmp  # noqa: F401 (a fixture)
 from inspect_ai.log import list_eval_logs
 from vesk_inspect.log import has_log_id, list_logs, read_eval_log
 
-LIST_DIR = os.path.join(FIXTURES, "log/test_list_logs")
-A = "2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json"
-B = "2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval"
+# Copies of the own logs (task "greeting") named as the framework names logs, for a task other
+# than the one inside, so that a listing shows whether it took the task from the name or the log.
+A = "2024-11-05T13-31-45-05-00_input-task_JsonLogId.json"
+B = "2024-11-05T13-32-37-05-00_input-task_EvalLogId.eval"
 
 
 @pytest.fixture
-def logdir(tmp_path):
-    """The listing fixture copied, with distinct times (A oldest) and a nested folder."""
+def listing(own_logs):
+    """The log to copy for each name: A and "ignore.json" the own `.json` log, B and
+    "custom.eval" the own `.eval` one."""
+    return {A: own_logs["json"], "ignore.json": own_logs["json"], B: own_logs["eval"], "custom.eval": own_logs["eval"]}
+
+
+@pytest.fixture
+def logdir(tmp_path, listing):
+    """Logs with distinct times (A oldest), a nested folder, and a file that is no log."""
     d = tmp_path / "logs"
     (d / "nested").mkdir(parents=True)
     for i, name in enumerate([A, "custom.eval", "ignore.json"]):
-        shutil.copy(os.path.join(LIST_DIR, name), d / name)
+        shutil.copy(listing[name], d / name)
         os.utime(d / name, (1_700_000_000 + i, 1_700_000_000 + i))
-    shutil.copy(os.path.join(LIST_DIR, B), d / "nested" / B)
+    shutil.copy(listing[B], d / "nested" / B)
     os.utime(d / "nested" / B, (1_700_000_010, 1_700_000_010))
     (d / "notes.txt").write_text("not a log")
     return d
 
 
-@needs_real_logs
-def test_framework_listing(logdir):
+def test_framework_listing(logdir, own_logs):
     infos = list_eval_logs(str(logdir))
     # any .eval counts, a .json only with a timestamped name; newest first
     assert [os.path.basename(i.name) for i in infos] == [B, "custom.eval", A]
     assert all(i.name.startswith("file://" + str(logdir)) for i in infos)
     assert infos[0].mtime == pytest.approx(1_700_000_010_000)
+    # a name that does not say the task and ID is read for them
+    task_id = read_eval_log(own_logs["eval"], True).eval.task_id
     assert [(i.task, i.task_id) for i in infos] == [
-        ("input-task", "hxs4q9azL3ySGkjJirypKZ"), ("input_task", "hxs4q9azL3ySGkjJirypKZ"),
-        ("input-task", "8zXjbRzCWrL9GXiXo2vus9")]
+        ("input-task", "EvalLogId"), ("greeting", task_id), ("input-task", "JsonLogId")]
     assert list_eval_logs(str(logdir / "missing")) == []
     # A file given for the folder is listed as itself when its name is a log's.
     assert [i.name for i in list_eval_logs(str(logdir / A))] == ["file://" + str(logdir / A)]
@@ -52,7 +59,6 @@ def test_framework_listing(logdir):
     assert [os.path.basename(i.name) for i in list_eval_logs(str(logdir), recursive=False)] == ["custom.eval", A]
 
 
-@needs_real_logs
 def test_companion_lists_only_names_with_a_log_id(logdir):
     names = [os.path.basename(i.name) for i in list_logs(str(logdir), False)]
     assert names == [B, A]
@@ -69,7 +75,6 @@ def test_has_log_id(name, ok):
     assert has_log_id(name) is ok
 
 
-@needs_real_logs
 def test_soft_deleted_logs_are_listed_and_read(logdir):
     for name in (A, "custom.eval"):
         os.rename(logdir / name, logdir / (name + ".deleted"))
@@ -82,11 +87,10 @@ def test_soft_deleted_logs_are_listed_and_read(logdir):
     assert info.task == "input-task" and info.mtime == pytest.approx(1_700_000_000_000)
     for header_only in (True, False):
         log = read_eval_log(info.name, header_only)
-        assert log.location == info.name and log.eval.task == "input_task"
+        assert log.location == info.name and log.eval.task == "greeting"
         assert (log.samples is None) == header_only
 
 
-@needs_real_logs
 def test_read_eval_log_accepts_file_uris(logdir):
     odd = logdir / "run #1?x%20"
     os.rename(logdir / "nested", odd)
@@ -94,7 +98,7 @@ def test_read_eval_log_accepts_file_uris(logdir):
     uri = "file://" + str(odd / B)
     assert info.name == uri
     log = read_eval_log(uri)
-    assert log.location == uri and len(log.samples) == 1
+    assert log.location == uri and len(log.samples) == 2
 
 
 @pytest.fixture
@@ -109,11 +113,10 @@ def deadline():
     signal.signal(signal.SIGALRM, previous)
 
 
-@needs_real_logs
-def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir, deadline):
+def test_entries_that_cannot_be_listed_are_named_and_the_rest_listed(logdir, listing, deadline):
     from vesk_inspect.log import Unlisted
     bad = b"2024-01-01T00-00-00+00-00_popul\xff_abc123.json"
-    shutil.copy(os.path.join(LIST_DIR, A), os.path.join(os.fsencode(str(logdir)), bad))
+    shutil.copy(listing[A], os.path.join(os.fsencode(str(logdir)), bad))
     (logdir / "2024-01-02T00-00-00+00-00_gone_abc456.eval").symlink_to(logdir / "missing.eval")
     # Neither is a regular file: reading the pipe blocks, the device never ends (/dev/zero).
     os.mkfifo(logdir / "2024-01-04T00-00-00+00-00_x.json")
@@ -153,7 +156,6 @@ def test_a_log_that_is_not_a_regular_file_is_refused_without_reading(tmp_path, d
             read_eval_log("file://" + str(path), header_only)
 
 
-@needs_real_logs
 @pytest.mark.parametrize("deleted", [False, True])
 @pytest.mark.parametrize("given, error", [
     ("missing", FileNotFoundError),
@@ -180,14 +182,13 @@ print(json.dumps(out))
 """
 
 
-@needs_real_logs
-def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
+def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp, listing):
     logs = open_tmp / "logs"
     for folder in ("locked", "open"):
         (logs / folder).mkdir(parents=True)
     for name, deleted in ((A, ""), (B, ".deleted")):
-        shutil.copy(os.path.join(LIST_DIR, name), logs / "open" / (name + deleted))
-        shutil.copy(os.path.join(LIST_DIR, name), logs / "locked" / (name + deleted))
+        shutil.copy(listing[name], logs / "open" / (name + deleted))
+        shutil.copy(listing[name], logs / "locked" / (name + deleted))
     os.chmod(logs / "locked", 0o700)  # root's alone
     r = as_nobody(LIST_AS_NOBODY, str(logs), str(logs / "locked"))
     assert r.returncode == 0, r.stderr
@@ -199,8 +200,7 @@ def test_a_folder_that_cannot_be_read_is_named_and_the_rest_listed(open_tmp):
     assert root_error == ["PermissionError", str(logs / "locked")]
 
 
-@needs_real_logs
-def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch):
+def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch, listing):
     top = tmp_path / "logs"
     top.mkdir()
     monkeypatch.chdir(top)  # paths of 1,100 folders are too long to name whole
@@ -209,8 +209,8 @@ def test_a_tree_of_any_depth_is_listed(tmp_path, monkeypatch):
         for depth in range(1, 1101):
             os.mkdir("d")
             os.chdir("d")
-        shutil.copy(os.path.join(LIST_DIR, A), A)
-        shutil.copy(os.path.join(LIST_DIR, B), B + ".deleted")
+        shutil.copy(listing[A], A)
+        shutil.copy(listing[B], B + ".deleted")
         for deleted, name in ((False, A), (True, B + ".deleted")):
             [info] = list_logs(str(top), deleted)
             assert info.name.endswith("/d/" + name), deleted

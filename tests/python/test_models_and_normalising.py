@@ -1,8 +1,6 @@
 """The framework's own error texts for models, and what the companion
 normalises before vesk reads a log."""
 
-import os
-
 import pytest
 
 from inspect_ai._util.error import PrerequisiteError
@@ -10,11 +8,6 @@ from inspect_ai.model import get_model
 from shape import check
 from vesk_inspect.log import read_eval_log
 from inspect_ai.log import write_eval_log
-
-from conftest import FIXTURES
-from real_logs import needs_real_logs
-
-FIX = os.path.join(FIXTURES, "log/test_eval_log/log_read_sample.eval")
 
 MISSING_PACKAGE = [
     ("openai/gpt-4o", "OpenAI API", "openai"),
@@ -59,9 +52,8 @@ def test_bad_model_names(model, message):
     assert str(err.value) == message
 
 
-@needs_real_logs
-def test_newer_kinds_and_words_are_normalised(tmp_path):
-    log = read_eval_log(FIX)
+def test_newer_kinds_and_words_are_normalised(tmp_path, own_logs):
+    log = read_eval_log(own_logs["eval"])  # 17 events in its first sample
     sample = log.samples[0]
     # a newer framework: an event kind vesk does not know, a tool choice naming a
     # function, a stop reason outside the known words

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "own_logs.hpp"
 #include "py/py_fixture.hpp"
 #include "test_support.hpp"
 
@@ -162,6 +163,9 @@ TEST_F(LogDirTest, ProblemsOfALogDirectoryAndTheirWords) {
 
 class ListLogsTest : public py::testing::PyTest {
  protected:
+  static void SetUpTestSuite() { own_.write("vesk-list-own"); }
+  static void TearDownTestSuite() { own_.clear(); }
+
   void SetUp() override {
     PyTest::SetUp();
     run("import vesk_inspect.log as vlog\n_real_list_logs = vlog.list_logs\ncalls = []\n");
@@ -175,6 +179,8 @@ class ListLogsTest : public py::testing::PyTest {
     run("def _fake(d, deleted):\n    calls.append((d, deleted))\n    return " + result + "\nvlog.list_logs = _fake\n");
   }
   std::string calls() { return py::object_text(eval("repr(calls)").get()); }
+
+  inline static test_support::SuiteOwnLogs own_;
 };
 
 std::string names_and_ids(const std::vector<EvalLogInfo>& infos) {
@@ -183,33 +189,39 @@ std::string names_and_ids(const std::vector<EvalLogInfo>& infos) {
   return out;
 }
 
-TEST_F(ListLogsTest, FixtureDirectoryActiveAndDeleted) {
-  const fs::path logs = test_support::real_logs();
-  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
-  const fs::path dir = logs / "log/test_list_logs";
-  const std::string eval_log = "2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval";
-  const std::string json_log = "2024-11-05T13-31-45-05-00_input-task_8zXjbRzCWrL9GXiXo2vus9.json";
+TEST_F(ListLogsTest, DirectoryActiveAndDeleted) {
+  // The own logs under names that sort in a known order, beside copies whose names hold no log
+  // ID, which are left out.
+  ASSERT_FALSE(own_.json().empty());
+  test_support::TempDir tmp("vesk-listed");
+  const fs::path dir = tmp.path() / "logs", gone = tmp.path() / "deleted";
+  fs::create_directory(dir);
+  fs::create_directory(gone);
+  const std::string eval_id = test_support::task_id_of(own_.eval()), json_id = test_support::task_id_of(own_.json());
+  const std::string eval_log = "2024-11-05T13-32-37-05-00_greeting_" + eval_id + ".eval";
+  const std::string json_log = "2024-11-05T13-31-45-05-00_greeting_" + json_id + ".json";
+  for (const auto& [from, to] : {std::pair{own_.eval(), eval_log}, {own_.json(), json_log},
+                                 {own_.eval(), std::string("custom.eval")}, {own_.json(), std::string("ignore.json")}})
+    fs::copy_file(from, dir / to);
 
   auto active = list_logs_filter(dir.string(), true);
   ASSERT_TRUE(active.ok()) << chain(active.error());
-  EXPECT_EQ(names_and_ids(*active), eval_log + " hxs4q9azL3ySGkjJirypKZ input-task\n" + json_log +
-                                        " 8zXjbRzCWrL9GXiXo2vus9 input-task\n");
+  EXPECT_EQ(names_and_ids(*active), eval_log + " " + eval_id + " greeting\n" + json_log + " " + json_id + " greeting\n");
   for (const auto& i : *active) EXPECT_TRUE(i.mtime.has_value());
 
-  // Soft-deleted copies (links to the fixtures) list only when deleted logs are asked for.
-  test_support::TempDir tmp("vesk-deleted");
-  fs::create_symlink(dir / eval_log, tmp.path() / (eval_log + ".deleted"));
-  fs::create_symlink(dir / json_log, tmp.path() / (json_log + ".deleted"));
-  fs::create_symlink(dir / eval_log, tmp.path() / "2025-01-01T00-00-00-00-00_input-task_zz.eval");
+  // Soft-deleted copies (links to the logs) list only when deleted logs are asked for.
+  fs::create_symlink(dir / eval_log, gone / (eval_log + ".deleted"));
+  fs::create_symlink(dir / json_log, gone / (json_log + ".deleted"));
+  fs::create_symlink(dir / eval_log, gone / "2025-01-01T00-00-00-00-00_greeting_zz.eval");
 
-  auto deleted = list_logs_filter(tmp.path().string(), /*active=*/false);
-  auto live = list_logs_filter(tmp.path().string(), /*active=*/true);
-  auto inactive = list_logs_filter(tmp.path().string(), false);
+  auto deleted = list_logs_filter(gone.string(), /*active=*/false);
+  auto live = list_logs_filter(gone.string(), /*active=*/true);
+  auto inactive = list_logs_filter(gone.string(), false);
   ASSERT_TRUE(deleted.ok()) << chain(deleted.error());
   ASSERT_TRUE(live.ok()) << chain(live.error());
   ASSERT_TRUE(inactive.ok()) << chain(inactive.error());
-  EXPECT_EQ(names_and_ids(*deleted), eval_log + ".deleted hxs4q9azL3ySGkjJirypKZ input-task\n" + json_log +
-                                         ".deleted 8zXjbRzCWrL9GXiXo2vus9 input-task\n");
+  EXPECT_EQ(names_and_ids(*deleted), eval_log + ".deleted " + eval_id + " greeting\n" + json_log + ".deleted " +
+                                         json_id + " greeting\n");
   EXPECT_EQ(names_and_ids(*inactive), names_and_ids(*deleted));
   ASSERT_EQ(live->size(), 1u);
   EXPECT_EQ(live->front().log_id, "zz");
@@ -272,9 +284,8 @@ TEST_F(ListLogsTest, UnreadableListingsAreErrors) {
 }
 
 TEST_F(ListLogsTest, ReadsHeadersAndWholeLogs) {
-  const fs::path logs = test_support::real_logs();
-  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
-  const std::string name = (logs / "log/test_eval_log/log_read_sample.eval").string();
+  const std::string name = own_.eval();
+  ASSERT_FALSE(name.empty());
   auto header = read_log_header(name);
   ASSERT_TRUE(header.ok()) << chain(header.error());
   EXPECT_EQ(header->status, EvalStatus::Success);
@@ -284,7 +295,7 @@ TEST_F(ListLogsTest, ReadsHeadersAndWholeLogs) {
   auto whole = read_log(name);
   ASSERT_TRUE(whole.ok()) << chain(whole.error());
   ASSERT_TRUE(whole->samples.has_value());
-  ASSERT_EQ(whole->samples->size(), 1u);
+  ASSERT_EQ(whole->samples->size(), 2u);
   EXPECT_FALSE(whole->samples->front().events.empty());
   EXPECT_EQ(whole->eval.task, header->eval.task);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "inspect/log/access.hpp"
+#include "own_logs.hpp"
 #include "py/py_fixture.hpp"
 #include "test_support.hpp"
 
@@ -125,23 +126,26 @@ TEST(LogQueries, MetricsWalk) {
 
 using FixtureQueries = py::testing::PyTest;
 
-TEST_F(FixtureQueries, AnswersOverARealLog) {
-  const std::filesystem::path logs = test_support::real_logs();
-  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
-  auto log = read_log((logs / "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json").string());
+// The own `.json` log: the mock model's answer names itself, which the first sample's target
+// ("model") is in and the second's ("well") is not.
+TEST_F(FixtureQueries, AnswersOverAnOwnLog) {
+  test_support::TempDir dir("vesk-queries-own");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  auto log = read_log(own->at(1));
   ASSERT_TRUE(log.ok()) << chain(log.error());
-  ASSERT_TRUE(log->samples && log->samples->size() == 3);
+  ASSERT_TRUE(log->samples && log->samples->size() == 2);
   std::string answers;
   for (const auto& s : *log->samples) {
     answers += is_correct(s).value() ? "C" : "I";
     auto d = default_score(s);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->first, "match");
+    EXPECT_EQ(d->first, "includes");
   }
-  EXPECT_EQ(answers, "CCI");
+  EXPECT_EQ(answers, "CI");
   ASSERT_TRUE(log->results);
-  EXPECT_NEAR(first_accuracy(*log->results).value(), 2.0 / 3.0, 1e-12);
-  EXPECT_NEAR(first_stderr(*log->results).value(), 1.0 / 3.0, 1e-12);
+  EXPECT_NEAR(first_accuracy(*log->results).value(), 0.5, 1e-12);
+  EXPECT_NEAR(first_stderr(*log->results).value(), 0.5, 1e-12);
   EXPECT_EQ(task_description(log->eval), std::nullopt);
   EXPECT_FALSE(log->eval.metrics.has_value());
   ASSERT_TRUE(log->eval.scorers && log->eval.scorers->size() == 1);

@@ -97,6 +97,7 @@ TEST(EventTree, BorrowsAndEndsForGood) {
 
 #include "inspect/log/access.hpp"
 #include "py/py_fixture.hpp"
+#include "own_logs.hpp"
 #include "test_support.hpp"
 
 namespace vesk::inspect::event {
@@ -136,6 +137,24 @@ TEST_F(FixtureTree, SpansOfRealTranscripts) {
     ASSERT_TRUE(log->samples && !log->samples->empty());
     const auto& events = log->samples->front().events;
     EXPECT_EQ(show_events(NodeIter(std::span<const Event>(events))), c.tree) << c.log;
+  }
+}
+
+// The spans that the own logs' transcripts open: the success's in both formats, and the failure's,
+// whose solver raised.
+TEST_F(FixtureTree, SpansOfOwnTranscripts) {
+  test_support::TempDir dir("vesk-tree-own");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << py::testing::chain(own.error());
+  const std::string success =
+      "init[sample_init] solvers[system_message[state] generate[model state]] scorers[includes[score]]";
+  const std::string trees[] = {success, success, "init[sample_init] solvers[fail[]] error"};
+  for (std::size_t i = 0; i < own->size(); ++i) {
+    auto log = log::read_log(own->at(i));
+    ASSERT_TRUE(log.ok()) << py::testing::chain(log.error());
+    ASSERT_TRUE(log->samples && !log->samples->empty());
+    const auto& events = log->samples->front().events;
+    EXPECT_EQ(show_events(NodeIter(std::span<const Event>(events))), trees[i]) << own->at(i);
   }
 }
 

@@ -1,7 +1,9 @@
-// The bridge against the companion package and real framework logs.
+// The bridge against the companion package and the project's own logs.
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include "own_logs.hpp"
 #include "py_fixture.hpp"
 #include "test_support.hpp"
 
@@ -60,29 +62,39 @@ TEST_F(PyTest, CompanionIsFoundThroughPythonPath) {
   EXPECT_EQ(*to_string(path->get()), env("VESK_SOURCE_DIR") + "/python/vesk_inspect");
 }
 
-TEST_F(PyTest, ReadsListingsAndHeadersOfRealLogs) {
-  const fs::path logs = test_support::real_logs();
-  if (logs.empty()) GTEST_SKIP() << test_support::real_logs_missing();
-  auto listed = py_call("vesk_inspect.log", "list_logs", (logs / "log/test_list_logs").string(), false);
+TEST_F(PyTest, ReadsListingsAndHeadersOfOwnLogs) {
+  test_support::TempDir dir("vesk-companion-own");
+  auto own = test_support::write_own_logs(dir.path());
+  ASSERT_TRUE(own.ok()) << chain(own.error());
+  // Two successes of the task "greeting" and a failure of "failing".
+  auto listed = py_call("vesk_inspect.log", "list_logs", dir.path().string(), false);
   ASSERT_TRUE(listed.ok()) << chain(listed.error());
   auto infos = extract<std::vector<LogInfo>>(listed->get());
   ASSERT_TRUE(infos.ok()) << chain(infos.error());
-  ASSERT_FALSE(infos->empty());
+  ASSERT_EQ(infos->size(), 3u);
+  std::multiset<std::string> tasks;
   for (const auto& info : *infos) {
     EXPECT_TRUE(info.name.starts_with("file://")) << info.name;
-    EXPECT_EQ(info.task, "input-task");
+    tasks.insert(info.task);
     EXPECT_TRUE(info.mtime.has_value());
   }
+  EXPECT_EQ(tasks, (std::multiset<std::string>{"failing", "greeting", "greeting"}));
 
-  const std::string name =
-      (logs / "log/test_list_logs/2024-11-05T13-32-37-05-00_input-task_hxs4q9azL3ySGkjJirypKZ.eval").string();
+  // Created to the second, in UTC whatever the offset it was written with.
+  const std::string name = own->at(0);
   auto log = call_function("vesk_inspect.log", "read_eval_log", {*str(name), boolean(true)});
   ASSERT_TRUE(log.ok()) << chain(log.error());
   auto header = extract<Header>(log->get());
   ASSERT_TRUE(header.ok()) << chain(header.error());
   EXPECT_EQ(word_of(header->status), "success");
-  EXPECT_EQ(header->eval.task, "input_task");
-  EXPECT_EQ(header->eval.created.debug_text(), "EpochMillis(2024-11-05T18:32:37Z)");
+  EXPECT_EQ(header->eval.task, "greeting");
+  PyDict_SetItemString(ns_, "log", log->get());
+  const auto utc = to_string(eval("__import__('datetime').datetime.fromisoformat(log.eval.created)"
+                                  ".astimezone(__import__('datetime').timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')")
+                                 .get());
+  run("del log\n");
+  ASSERT_TRUE(utc.ok());
+  EXPECT_EQ(header->eval.created.debug_text(), "EpochMillis(" + *utc + ")");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// The log screen driven through the test harness on copies of real logs: titles, the footer,
+// The log screen driven through the test harness on copies of the project's own logs: titles, the footer,
 // moving between samples, switching pages, the help dialogs, the error page, and the state kept
 // while another screen is shown.
 #include "review/screens/log/screen.hpp"
@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logger/logger.hpp"
-#include "py/py.hpp"
+#include "own_logs.hpp"
 #include "review/app.hpp"
 #include "review/theme.hpp"
 #include "test_support.hpp"
@@ -34,17 +34,16 @@ using tuifw::Effect;
 using tuifw::Harness;
 using tuifw::Key;
 
-const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";  // 3 samples
-const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json";
-
-fs::path fixtures() { return test_support::real_logs(); }
+// Empties the samples of a log, as a log of an evaluation cancelled before any sample ended.
+void no_samples(nlohmann::json& log) { log["samples"] = nlohmann::json::array(); }
 
 class LogScreenTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { own_.write("vesk-log-screen-own"); }
+  static void TearDownTestSuite() { own_.clear(); }
+
   void SetUp() override {
-    if (fixtures().empty()) GTEST_SKIP() << test_support::real_logs_missing();
-    auto started = py::start();
-    ASSERT_TRUE(started.ok());
+    ASSERT_FALSE(own_.json().empty());
     dir_ = tmp_.emplace("vesk-log-screen").path();
     h_.root().set_theme(theme::theme());
     auto screen = std::make_unique<LogScreen>();
@@ -53,15 +52,14 @@ class LogScreenTest : public ::testing::Test {
     h_.render();
   }
 
-  // A copy of a fixture log, named as the framework names logs, with its task id replaced.
-  std::string copy(const char* fixture, const std::string& task_id,
-                   const std::function<void(nlohmann::json&)>& edit = {}) {
-    std::ifstream in(fixtures() / fixture);
-    auto log = nlohmann::json::parse(in);
-    log["eval"]["task_id"] = task_id;
-    if (edit) edit(log);
+  // A copy of the own `.json` log (2 samples), named as the framework names logs, with its task
+  // id replaced.
+  std::string copy(const std::string& task_id, const std::function<void(nlohmann::json&)>& edit = {}) {
     const fs::path path = dir_ / ("2025-05-12T20-28-26-04-00_task_" + std::to_string(++copies_) + "abc.json");
-    std::ofstream(path) << log.dump();
+    test_support::copy_json_log(own_.json(), path, [&](nlohmann::json& log) {
+      log["eval"]["task_id"] = task_id;
+      if (edit) edit(log);
+    });
     return path.string();
   }
   void open(const std::string& location) {
@@ -76,16 +74,17 @@ class LogScreenTest : public ::testing::Test {
   int copies_ = 0;
   Harness h_{tuifw::Vec2{100, 30}};
   LogScreen* screen_ = nullptr;
+  inline static test_support::SuiteOwnLogs own_;
 };
 
 TEST_F(LogScreenTest, OpensTheFirstSampleAndMovesWithoutWrapping) {
   EXPECT_EQ(title(), "Vesk - Review");
   EXPECT_EQ(footer(), "");
-  open(copy(kSecurity, "abcdefghij"));
+  open(copy("abcdefghij"));
   EXPECT_EQ(title(), "Vesk - Review sample");
   EXPECT_NE(h_.row(0).find("Vesk - Review sample"), std::string::npos);
-  EXPECT_EQ(footer(), "Log abcdef | Sample 1 of 3");
-  const auto at = h_.find("Log abcdef | Sample 1 of 3");
+  EXPECT_EQ(footer(), "Log abcdef | Sample 1 of 2");
+  const auto at = h_.find("Log abcdef | Sample 1 of 2");
   ASSERT_TRUE(at);
   EXPECT_EQ(at->y, 29u);
   EXPECT_TRUE(h_.style_at(*at).effects.has(Effect::Dim));
@@ -94,8 +93,8 @@ TEST_F(LogScreenTest, OpensTheFirstSampleAndMovesWithoutWrapping) {
   EXPECT_NE(h_.row(29).find("? help q close"), std::string::npos) << h_.row(29);
 
   const std::pair<Key, const char*> steps[] = {
-      {Key::Right, "Sample 2 of 3"}, {Key::Right, "Sample 3 of 3"}, {Key::Right, "Sample 3 of 3"},
-      {Key::Left, "Sample 2 of 3"},  {Key::Left, "Sample 1 of 3"},  {Key::Left, "Sample 1 of 3"},
+      {Key::Right, "Sample 2 of 2"}, {Key::Right, "Sample 2 of 2"},
+      {Key::Left, "Sample 1 of 2"},  {Key::Left, "Sample 1 of 2"},
   };
   for (const auto& [key, expected] : steps) {
     h_.key(key);
@@ -113,8 +112,8 @@ TEST_F(LogScreenTest, FooterShowsTheShortTaskId) {
       {"abcdef\xc3\xa9", "abcdef"},       // cut before "é"
   };
   for (const auto& [id, shown] : ids) {
-    open(copy(kSecurity, id));
-    EXPECT_EQ(footer(), "Log " + shown + " | Sample 1 of 3") << id;
+    open(copy(id));
+    EXPECT_EQ(footer(), "Log " + shown + " | Sample 1 of 2") << id;
   }
 }
 
@@ -128,21 +127,21 @@ TEST_F(LogScreenTest, PagesSwitchOnlyWithALog) {
   h_.key(Key::Left);
   EXPECT_EQ(screen_->sample(), std::nullopt);
 
-  open(copy(kSecurity, "abcdefghij"));
+  open(copy("abcdefghij"));
   h_.chars("2");
   EXPECT_EQ(title(), "Vesk - Advanced view");
   EXPECT_EQ(screen_->active_page(), LogScreen::kAdvancedPage);
   // Moving on the advanced page keeps it and updates both pages.
   h_.key(Key::Right);
   EXPECT_EQ(title(), "Vesk - Advanced view");
-  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 3");
+  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 2");
   h_.chars("1");
   EXPECT_EQ(title(), "Vesk - Review sample");
-  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 3");
+  EXPECT_EQ(footer(), "Log abcdef | Sample 2 of 2");
 }
 
 TEST_F(LogScreenTest, LogWithoutSamples) {
-  open(copy(kNoSamples, "TtTeKV9GPJi8"));
+  open(copy("TtTeKV9GPJi8", no_samples));
   EXPECT_EQ(title(), "Vesk - Review sample");
   EXPECT_EQ(footer(), "Log TtTeKV");
   h_.key(Key::Right);
@@ -154,7 +153,7 @@ TEST_F(LogScreenTest, LogWithoutSamples) {
 }
 
 TEST_F(LogScreenTest, HelpOfEachPage) {
-  open(copy(kSecurity, "abcdefghij"));
+  open(copy("abcdefghij"));
   struct Case {
     const char* page;
     const char* title;
@@ -178,7 +177,7 @@ TEST_F(LogScreenTest, HelpOfEachPage) {
 }
 
 TEST_F(LogScreenTest, UnreadableLogShowsTheErrorPageAndDropsTheEarlierLog) {
-  open(copy(kSecurity, "abcdefghij"));
+  open(copy("abcdefghij"));
   h_.key(Key::Right);
   const std::string broken = (dir_ / "2025-05-12T20-28-26-04-00_task_broken.json").string();
   std::ofstream(broken) << "{\"version\": 2, \"status\": ";
@@ -226,9 +225,9 @@ TEST_F(LogScreenTest, UnreadableLogShowsTheErrorPageAndDropsTheEarlierLog) {
   h_.chars("q");
 
   // A log read after the failure shows again.
-  open(copy(kSecurity, "abcd"));
+  open(copy("abcd"));
   EXPECT_EQ(title(), "Vesk - Review sample");
-  EXPECT_EQ(footer(), "Log abcd | Sample 1 of 3");
+  EXPECT_EQ(footer(), "Log abcd | Sample 1 of 2");
 }
 
 // A damaged log's error page opens with the reason, naming the bad value and where it sits;
@@ -249,7 +248,7 @@ TEST_F(LogScreenTest, ErrorPageStartsWithTheReason) {
   logger::use_tui();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
-    const std::string location = copy(kSecurity, "abcd", c.damage);
+    const std::string location = copy("abcd", c.damage);
     tuifw::LogBuffer::global().clear();
     open(location);
     EXPECT_EQ(title(), "Vesk - Error");
@@ -267,7 +266,7 @@ TEST_F(LogScreenTest, ErrorPageStartsWithTheReason) {
 // Through the application: the log is opened from the logs screen, the console is shown and
 // left, and the log screen is found as it was; q goes back to the logs.
 TEST_F(LogScreenTest, StateIsKeptWhileTheConsoleIsShown) {
-  copy(kSecurity, "abcdefghij");
+  copy("abcdefghij");
   Harness h({100, 30});
   h.root().set_theme(theme::theme());
   h.root().add_fullscreen_layer(std::make_unique<app::view::AppView>(dir_.string(), false));
@@ -276,16 +275,16 @@ TEST_F(LogScreenTest, StateIsKeptWhileTheConsoleIsShown) {
   auto* view = h.root().find_layer_from_back<app::view::AppView>(0);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->history().back(), app::AppScreen::Log);
-  EXPECT_TRUE(h.find("Sample 1 of 3")) << h.screen();
+  EXPECT_TRUE(h.find("Sample 1 of 2")) << h.screen();
   h.chars("2");
   h.key(Key::Right);
-  EXPECT_TRUE(h.find("Sample 2 of 3"));
+  EXPECT_TRUE(h.find("Sample 2 of 2"));
   h.chars("`");
   EXPECT_EQ(view->history().back(), app::AppScreen::Console);
   h.chars("`");
   EXPECT_EQ(view->history().back(), app::AppScreen::Log);
   EXPECT_NE(h.row(0).find("Vesk - Advanced view"), std::string::npos);
-  EXPECT_TRUE(h.find("Log abcdef | Sample 2 of 3"));
+  EXPECT_TRUE(h.find("Log abcdef | Sample 2 of 2"));
   h.chars("q");
   EXPECT_EQ(view->history().back(), app::AppScreen::Logs);
   EXPECT_TRUE(h.find("Vesk - Logs"));

@@ -3,21 +3,23 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-// The logs screen over real logs (copied from the shared fixtures into a temporary
-// directory), driven through the test harness: rows, sort and filter dialogs, refresh,
-// opening a log, and the footer.
+// The logs screen over the project's own logs (copies of them, edited, in a temporary
+// directory), driven through the test harness: rows, sort and filter dialogs, refresh, opening a
+// log, and the footer.
 #include "review/screens/logs/screen.hpp"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "logger/logger.hpp"
-#include "py/py.hpp"
+#include "own_logs.hpp"
 #include "review/app.hpp"
 #include "review/theme.hpp"
 #include "test_support.hpp"
@@ -28,29 +30,57 @@ namespace vesk::review::screens::logs {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using screen::LogsScreen;
 using screen::LogsSort;
 using tuifw::Harness;
 using tuifw::Key;
 
-const char* const kPopularityOk = "test_eval_set/2024-08-29T15-11-17+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json";
-const char* const kPopularityError = "test_eval_set/2024-08-29T15-11-18+00-00_popularity_5EAmX6wjMFqea6WY7XHzZp.json";
-const char* const kNoSamples = "analysis/test_logs/2025-05-12T20-28-13-04-00_no-samples.json";
-const char* const kPopularity = "analysis/test_logs/2025-05-12T20-28-13-04-00_popularity.json";
-const char* const kSecurity = "analysis/test_logs/2025-05-12T20-28-26-04-00_security-guide.json";
+// What a copy of the own `.json` log (task "greeting", success, accuracy 0.5, 2 samples) is
+// changed to: its task id (whose first 4 characters the tests show), creation time, and
+// optionally its task, status and accuracy.
+struct Copy {
+  std::string task_id;
+  std::string created;
+  std::string task = "greeting";
+  std::string status = "success";
+  std::optional<double> accuracy = std::nullopt;
+};
 
-fs::path fixtures() { return test_support::real_logs(); }
+// Newest first: a success (score 1), a cancelled one of another task (score 0.6667), and the
+// oldest (score 0) of a third task, so that each sort orders them differently.
+const Copy kNewest{"NewsAAAA", "2025-05-12T20:28:26-04:00", "greeting", "success", 1.0};
+const Copy kMiddle{"MiddAAAA", "2025-05-12T20:28:13-04:00", "parting", "cancelled", 2.0 / 3};
+const Copy kOldest{"OldsAAAA", "2024-08-29T15:11:17+00:00", "arithmetic", "success", 0.0};
+// A cancelled copy of the newest's task, and two copies alike but for their files.
+const Copy kCancelled{"CancAAAA", "2025-05-12T20:28:20-04:00", "greeting", "cancelled"};
+const Copy kTwin{"TwinAAAA", "2024-08-29T15:11:17+00:00"};
 
 class LogsScreenTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { own_.write("vesk-logs-screen-own"); }
+  static void TearDownTestSuite() { own_.clear(); }
+
   void SetUp() override {
-    if (fixtures().empty()) GTEST_SKIP() << test_support::real_logs_missing();
-    auto started = py::start();
-    ASSERT_TRUE(started.ok()) << started.error().display();
+    ASSERT_FALSE(own_.json().empty());
     dir_ = tmp_.emplace("vesk-logs-screen").path();
   }
 
-  void add(const char* fixture) { fs::copy_file(fixtures() / fixture, dir_ / fs::path(fixture).filename()); }
+  void add(const Copy& c) {
+    const fs::path to = dir_ / ("2025-01-01T00-00-00+00-00_" + c.task + "_" + std::to_string(++copies_) + c.task_id + ".json");
+    test_support::copy_json_log(own_.json(), to, [&](json& log) {
+      log["eval"]["task_id"] = c.task_id;
+      log["eval"]["created"] = c.created;
+      log["eval"]["task"] = c.task;
+      log["status"] = c.status;
+      if (c.accuracy) log["results"]["scores"][0]["metrics"]["accuracy"]["value"] = *c.accuracy;
+    });
+  }
+  // The own log of a failed evaluation, as written; its task id, cut as the rows show it.
+  std::string add_error() {
+    fs::copy_file(own_.error(), dir_ / fs::path(own_.error()).filename());
+    return test_support::task_id_of(own_.error()).substr(0, 4);
+  }
 
   // The application over the directory, drawn at 130 x 24.
   Harness& open() {
@@ -80,24 +110,30 @@ class LogsScreenTest : public ::testing::Test {
 
   std::optional<test_support::TempDir> tmp_;
   fs::path dir_;
+  int copies_ = 0;
   std::unique_ptr<Harness> h_;
+  inline static test_support::SuiteOwnLogs own_;
 };
 
 TEST_F(LogsScreenTest, ShowsEveryListedLogNewestFirst) {
-  for (auto f : {kPopularityOk, kPopularityError, kNoSamples, kPopularity, kSecurity}) add(f);
+  for (const auto& c : {kTwin, kMiddle, kNewest, kCancelled, kTwin}) add(c);
+  const std::string failed = add_error();  // written as the suite began: the newest
   auto& h = open();
   EXPECT_EQ(h.row(0).find("Vesk - Logs") != std::string::npos, true);
   // Created descending; the two logs with the same creation time keep their listing order.
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "RtTe", "TtTe", "5EAm", "5EAm"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{failed, "News", "Canc", "Midd", "Twin", "Twin"}));
   const std::string screen = h.screen();
   for (auto text : {"│ Id ", "Task", "Type", "Status", "Model", "Dataset", "Score", "Samples", "Created"})
     EXPECT_NE(screen.find(text), std::string::npos) << text;
   const std::string first = h.row(4);
-  for (auto text : {"RG8K", "security_guide", "success", "openai/gpt-4o-mini", "1.0000", "3", "ago"})
+  for (auto text : {failed.c_str(), "failing", "error", "mockllm/model", " 1 ", "now"})
     EXPECT_NE(first.find(text), std::string::npos) << text << " in " << first;
-  EXPECT_NE(h.row(7).find("error"), std::string::npos);
-  EXPECT_NE(h.row(5).find("0.6667"), std::string::npos);
-  EXPECT_EQ(selected(), "RG8K");
+  for (auto text : {"News", "greeting", "success", "1.0000", " 2 ", "ago"})
+    EXPECT_NE(h.row(5).find(text), std::string::npos) << text << " in " << h.row(5);
+  EXPECT_NE(h.row(6).find("cancelled"), std::string::npos);
+  EXPECT_NE(h.row(7).find("0.6667"), std::string::npos);
+  EXPECT_NE(h.row(8).find("0.5000"), std::string::npos);
+  EXPECT_EQ(selected(), failed);
   // The directory lies outside the working directory: shown in full.
   EXPECT_EQ(footer(), "Log dir " + dir_.string());
   EXPECT_NE(h.row(23).find("? help"), std::string::npos);
@@ -119,7 +155,7 @@ TEST_F(LogsScreenTest, EmptyDirectoryShowsTheEmptyMessageAndNothingToFilter) {
 }
 
 TEST_F(LogsScreenTest, SortDialogChoosesAndTogglesTheColumn) {
-  for (auto f : {kPopularityOk, kNoSamples, kSecurity}) add(f);
+  for (const auto& c : {kOldest, kMiddle, kNewest}) add(c);
   auto& h = open();
   h.chars("s");
   ASSERT_EQ(h.root().layer_count(), 2u);
@@ -137,24 +173,24 @@ TEST_F(LogsScreenTest, SortDialogChoosesAndTogglesTheColumn) {
 
   h.chars("sc");  // the same column: ascending
   EXPECT_EQ(h.root().layer_count(), 1u);
-  EXPECT_EQ(rows(), (std::vector<std::string>{"5EAm", "TtTe", "RG8K"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Olds", "Midd", "News"}));
   h.chars("sc");
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"News", "Midd", "Olds"}));
 
   h.chars("st");  // another column: Task ascending
-  EXPECT_EQ(rows(), (std::vector<std::string>{"5EAm", "RG8K", "TtTe"}));  // popularity, security_guide, testtaskname
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Olds", "News", "Midd"}));  // arithmetic, greeting, parting
   h.chars("s");
   EXPECT_TRUE(h.find("Task (toggle)"));
   h.chars("t");
-  EXPECT_EQ(rows(), (std::vector<std::string>{"TtTe", "RG8K", "5EAm"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Midd", "News", "Olds"}));
 
   h.chars("sr");  // Score starts descending: 1.0, 0.6667, 0
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"News", "Midd", "Olds"}));
   EXPECT_EQ(screen().get_sort(), (LogsSort{components::table::Direction::Descending, view::Col::Score}));
 }
 
 TEST_F(LogsScreenTest, TitlePressSortsByThatColumn) {
-  for (auto f : {kPopularityOk, kNoSamples, kSecurity}) add(f);
+  for (const auto& c : {kOldest, kMiddle, kNewest}) add(c);
   auto& h = open();
   const auto score = h.find("Score");
   ASSERT_TRUE(score);
@@ -167,34 +203,36 @@ TEST_F(LogsScreenTest, TitlePressSortsByThatColumn) {
 }
 
 TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
-  for (auto f : {kPopularityOk, kPopularityError, kNoSamples, kPopularity, kSecurity}) add(f);
+  for (const auto& c : {kTwin, kMiddle, kNewest, kCancelled, kTwin}) add(c);
+  add_error();
   auto& h = open();
-  h.key(Key::Down);  // RtTe: popularity, cancelled
-  EXPECT_EQ(selected(), "RtTe");
+  h.key(Key::Down);
+  h.key(Key::Down);  // greeting, cancelled
+  EXPECT_EQ(selected(), "Canc");
   h.chars("f");
   ASSERT_EQ(h.root().layer_count(), 2u);
-  EXPECT_TRUE(h.find("Task     popularity"));
+  EXPECT_TRUE(h.find("Task     greeting"));
   EXPECT_TRUE(h.find("Type     <empty>"));
   EXPECT_TRUE(h.find("Status   cancelled"));
   EXPECT_TRUE(h.find("Clear filter"));
   h.chars("s");
   EXPECT_EQ(h.root().layer_count(), 1u);
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe", "TtTe"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Canc", "Midd"}));
   EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Status cancelled");
-  EXPECT_EQ(selected(), "RtTe");  // the selected log is still listed
+  EXPECT_EQ(selected(), "Canc");  // the selected log is still listed
 
   h.chars("ft");  // adds the task, keeps the status
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe"}));
-  EXPECT_EQ(screen().logs_view().filter(), (view::Filter{.task = "popularity", .status = "cancelled"}));
-  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Task popularity | Status cancelled");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Canc"}));
+  EXPECT_EQ(screen().logs_view().filter(), (view::Filter{.task = "greeting", .status = "cancelled"}));
+  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Task greeting | Status cancelled");
   const auto sep = h.find(" | ");
   ASSERT_TRUE(sep);
   EXPECT_EQ(h.style_at({sep->x + 1, sep->y}).front, tuifw::Color::light(tuifw::BaseColor::Black));
 
   h.chars("fq");  // closes without a change
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RtTe"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Canc"}));
   h.chars("fc");
-  EXPECT_EQ(rows().size(), 5u);
+  EXPECT_EQ(rows().size(), 6u);
   EXPECT_EQ(screen().logs_view().filter(), std::nullopt);
   EXPECT_EQ(footer(), "Log dir " + dir_.string());
 }
@@ -220,11 +258,11 @@ TEST_F(LogsScreenTest, LogDirIsShownRelativeToTheWorkingDirectory) {
 }
 
 TEST_F(LogsScreenTest, RefreshShowsAStatusUntilTheReloadAndKeepsTheSelection) {
-  for (auto f : {kNoSamples, kPopularityOk}) add(f);
+  for (const auto& c : {kMiddle, kOldest}) add(c);
   auto& h = open();
   h.key(Key::Down);
-  EXPECT_EQ(selected(), "5EAm");
-  add(kSecurity);  // newest: sorts first
+  EXPECT_EQ(selected(), "Olds");
+  add(kNewest);  // sorts first
   h.chars("r");
   EXPECT_TRUE(h.find("Refreshing..."));
   EXPECT_EQ(rows().size(), 2u);  // not reloaded in the turn of the key press
@@ -235,19 +273,19 @@ TEST_F(LogsScreenTest, RefreshShowsAStatusUntilTheReloadAndKeepsTheSelection) {
   }
   ASSERT_EQ(h.root().layer_count(), 1u);
   EXPECT_FALSE(h.find("Refreshing..."));
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K", "TtTe", "5EAm"}));
-  EXPECT_EQ(selected(), "5EAm");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"News", "Midd", "Olds"}));
+  EXPECT_EQ(selected(), "Olds");
 }
 
 TEST_F(LogsScreenTest, UnreadableHeaderIsLeftOutAndLogged) {
   (void)logger::init(false);
   logger::use_tui();
-  add(kSecurity);
+  add(kNewest);
   const fs::path broken = dir_ / "2024-01-01T00-00-00+00-00_broken_AAAA.json";
   std::ofstream(broken) << R"({"version": 2, "status": "bogus"})";
   auto& h = open();
   logger::use_default();
-  EXPECT_EQ(rows(), (std::vector<std::string>{"RG8K"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"News"}));
   EXPECT_FALSE(screen().logs_view().showing_error());
   const std::string name = "Reading file://" + broken.string() + ": ";
   const bool logged = tuifw::LogBuffer::global().with_records([&](const auto& records) {
@@ -260,7 +298,7 @@ TEST_F(LogsScreenTest, UnreadableHeaderIsLeftOutAndLogged) {
 }
 
 TEST_F(LogsScreenTest, EnterOpensTheLogScreenAndQBacksOut) {
-  for (auto f : {kNoSamples, kSecurity}) add(f);
+  for (const auto& c : {kMiddle, kNewest}) add(c);
   auto& h = open();
   h.key(Key::Down);
   h.key(Key::Enter);
@@ -269,7 +307,7 @@ TEST_F(LogsScreenTest, EnterOpensTheLogScreenAndQBacksOut) {
   EXPECT_EQ(view->history().back(), app::AppScreen::Log);
   h.chars("q");
   EXPECT_EQ(view->history().back(), app::AppScreen::Logs);
-  EXPECT_EQ(selected(), "TtTe");
+  EXPECT_EQ(selected(), "Midd");
   h.chars("?");
   EXPECT_TRUE(h.find("Help - Logs"));
   EXPECT_TRUE(h.find("Open log"));
