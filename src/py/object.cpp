@@ -16,6 +16,7 @@
 
 #include "debug/debug.hpp"
 #include "logger/log.hpp"
+#include "util/util.hpp"
 
 namespace vesk::py {
 constexpr std::string_view log_target = "vesk::py";
@@ -82,18 +83,23 @@ void append_unless_findable(const char* module, const std::filesystem::path& dir
   add_to_path(dir, -1, fmt::format("{} not found", module));
 }
 
-// The number of leading sys.path entries that come from PYTHONPATH. Lock held.
+// `path` made absolute and normal as the interpreter makes the entries of PYTHONPATH: no
+// trailing separator, the empty path being the current directory.
+std::filesystem::path as_python_entry(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto entry = (path.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(path, ec)).lexically_normal();
+  if (!entry.has_filename() && entry != entry.root_path()) entry = entry.parent_path();
+  return entry;
+}
+
+// The number of leading sys.path entries that come from PYTHONPATH (the interpreter puts them
+// first, without repeats). Lock held.
 Py_ssize_t pythonpath_entries() {
   const char* env = std::getenv("PYTHONPATH");
   PyObject* path = PySys_GetObject("path");
   if (!env || !*env || !path) return 0;
   std::vector<std::filesystem::path> given;
-  for (std::string_view rest = env;;) {
-    const auto colon = rest.find(':');
-    given.push_back(std::filesystem::absolute(std::string(rest.substr(0, colon))).lexically_normal());
-    if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
-  }
+  for (const auto& p : util::split_paths(env)) given.push_back(as_python_entry(p));
   Py_ssize_t n = 0;
   for (; n < PyList_Size(path); ++n) {
     PyObject* bytes = PyUnicode_EncodeFSDefault(PyList_GetItem(path, n));
@@ -101,7 +107,7 @@ Py_ssize_t pythonpath_entries() {
       PyErr_Clear();
       break;
     }
-    const auto entry = std::filesystem::absolute(PyBytes_AsString(bytes)).lexically_normal();
+    const auto entry = as_python_entry(PyBytes_AsString(bytes));
     Py_DECREF(bytes);
     if (std::find(given.begin(), given.end(), entry) == given.end()) break;
   }

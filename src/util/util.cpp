@@ -111,14 +111,17 @@ std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::st
                                                      const std::string& variable) {
   std::optional<std::string> text = option;
   if (!text) text = env_var(variable);
+  if (!text) return {};
+  return split_paths(*text);
+}
+
+std::vector<std::filesystem::path> split_paths(std::string_view text) {
   std::vector<std::filesystem::path> out;
-  if (!text) return out;
-  std::string_view rest = *text;
   while (true) {
-    auto colon = rest.find(':');
-    out.emplace_back(std::string(rest.substr(0, colon)));
+    auto colon = text.find(':');
+    out.emplace_back(std::string(text.substr(0, colon)));
     if (colon == std::string_view::npos) break;
-    rest.remove_prefix(colon + 1);
+    text.remove_prefix(colon + 1);
   }
   return out;
 }

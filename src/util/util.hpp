@@ -36,8 +36,10 @@ std::string fit_path_name(std::string_view path, std::size_t width);
 // parents; nothing when there is none; an I/O error for any failure other than "not found".
 Result<std::optional<std::filesystem::path>> find_try_parents(const std::filesystem::path& name);
 
-// The paths of `option` when given, else of the environment variable `variable`, split at
-// every ":" (empty pieces included); an empty list when neither is there.
+// `text` split at every ":" into paths, empty pieces included.
+std::vector<std::filesystem::path> split_paths(std::string_view text);
+// The paths of `option` when given, else of the environment variable `variable`, split as
+// `split_paths` does; an empty list when neither is there.
 std::vector<std::filesystem::path> split_path_or_env(const std::optional<std::string>& option,
                                                      const std::string& variable);
 

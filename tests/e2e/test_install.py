@@ -48,6 +48,19 @@ def test_install_puts_the_packages_on_the_interpreters_path(tmp_path):
     assert "+standin" in version
 
 
+def status_rows(command, home, env):
+    """The rows of `command` (a `status -v`) run in a terminal from `home`, label to value, and
+    the whole screen; the command must succeed."""
+    child = spawn_vesk(command[1:], home, env=env, cols=400, program=command[0])
+    child.expect(pexpect.EOF)
+    child.close()
+    shown = "\n".join(screen(child.logfile_read.getvalue()))
+    assert child.exitstatus == 0, shown
+    rows = {line.split("│")[1].strip(): line.split("│")[2].strip() for line in shown.splitlines()
+            if line.count("│") >= 3}
+    return rows, shown
+
+
 def installed_runs(vesk, site, home, hide=None):
     """`status -v` and an evaluation by the installed `vesk`, from `home` (a folder of its own),
     without PYTHONPATH; with `hide`, that folder is made empty for both. Checks that the packages
@@ -63,13 +76,7 @@ def installed_runs(vesk, site, home, hide=None):
     if hide:
         wrap = ["unshare", "-m", "sh", "-c", 'mount -t tmpfs none "$0" && exec "$@"', hide]
         status, evaluate = wrap + status, wrap + evaluate
-    child = spawn_vesk(status[1:], home, env=env, cols=400, program=status[0])
-    child.expect(pexpect.EOF)
-    child.close()
-    shown = "\n".join(screen(child.logfile_read.getvalue()))
-    assert child.exitstatus == 0, shown
-    rows = {line.split("│")[1].strip(): line.split("│")[2].strip() for line in shown.splitlines()
-            if line.count("│") >= 3}
+    rows, shown = status_rows(status, home, env)
     assert rows["vesk_inspect path"] == f"{site}/vesk_inspect", shown
     assert rows["inspect_ai path"] == f"{site}/inspect_ai", shown
     assert rows["inspect_ai version"].endswith("+standin"), shown
@@ -92,3 +99,13 @@ def test_the_installed_binary_runs_on_what_was_installed_with_it(tmp_path, stage
     if probe.returncode != 0:
         pytest.skip("the source tree cannot be hidden here (unshare -m needs root)")
     installed_runs(root / "bin/vesk", root / "lib/python3.11/dist-packages", home, hide=SOURCE)
+
+
+def test_pythonpath_wins_over_what_was_installed(tmp_path):
+    root = install(tmp_path, tmp_path / "opt" / "vesk")
+    site = root / "lib/python3.11/dist-packages"
+    # An empty entry (the current directory) first, as a shell's PYTHONPATH=":$X" gives.
+    env = vesk_env(PYTHONPATH=f":{SOURCE}/python")
+    rows, shown = status_rows([str(root / "bin/vesk"), "status", "-v"], tmp_path, env)
+    assert rows["vesk_inspect path"] == f"{SOURCE}/python/vesk_inspect", shown
+    assert rows["inspect_ai path"] == f"{site}/inspect_ai", shown
