@@ -115,9 +115,9 @@ bool RawInput::byte_ready(int timeout_ms) {
   return ::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN);
 }
 
-Result<Key> RawInput::read_key() {
+Result<Key> read_key(KeyBytes& in) {
   using K = Key::Kind;
-  unsigned char c = VESK_TRY(read_byte());
+  unsigned char c = VESK_TRY(in.read_byte());
   switch (c) {
     case '\r':
     case '\n': return Key{K::Enter, {}};
@@ -130,13 +130,13 @@ Result<Key> RawInput::read_key() {
   }
   if (c == 0x1b) {
     // A lone Escape, or the start of a sequence sent by a special key.
-    if (!byte_ready(50)) return Key{K::Escape, {}};
-    unsigned char intro = VESK_TRY(read_byte());
+    if (!in.byte_ready(50)) return Key{K::Escape, {}};
+    unsigned char intro = VESK_TRY(in.read_byte());
     if (intro != '[' && intro != 'O') return Key{K::Other, {}};
     std::string params;
     unsigned char final = 0;
     while (true) {
-      unsigned char b = VESK_TRY(read_byte());
+      unsigned char b = VESK_TRY(in.read_byte());
       if (b >= 0x40 && b <= 0x7e) {
         final = b;
         break;
@@ -161,13 +161,11 @@ Result<Key> RawInput::read_key() {
   if (c < 0x20) return Key{K::Other, {}};
   std::string text(1, static_cast<char>(c));
   int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-  // A terminal sends a character's bytes together. A byte that cannot continue it (one that a
-  // terminal set to another encoding sends after what reads as a lead byte, such as Latin-1's
-  // é) is the next key, and a missing one is not waited for.
-  for (int i = 0; i < more && byte_ready(50); ++i) {
-    const unsigned char next = VESK_TRY(read_byte());
+  // A terminal sends a character's bytes together; Latin-1's é reads as a lead byte.
+  for (int i = 0; i < more && in.byte_ready(50); ++i) {
+    const unsigned char next = VESK_TRY(in.read_byte());
     if ((next & 0xC0) != 0x80) {
-      held_ = next;
+      in.put_back(next);
       break;
     }
     text += static_cast<char>(next);

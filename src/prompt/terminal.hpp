@@ -20,11 +20,27 @@ struct Key {
   std::string text;  // the character typed, for Char
 };
 
+// The bytes that keys are read from: the next one (waiting for it), whether one comes within
+// `timeout_ms`, and one given back to be read first.
+class KeyBytes {
+ public:
+  virtual ~KeyBytes() = default;
+  virtual Result<unsigned char> read_byte() = 0;
+  virtual bool byte_ready(int timeout_ms) = 0;
+  virtual void put_back(unsigned char byte) = 0;
+};
+
+// The next key of `in`. A lone Escape is one that no byte follows within 50 ms. A character is
+// its lead byte and the continuation bytes that follow it: one that does not continue it (what
+// a terminal set to another encoding sends after what reads as a lead byte) is given back as the
+// start of the next key, and one missing is not waited for beyond 50 ms.
+Result<Key> read_key(KeyBytes& in);
+
 // Standard input in raw mode for as long as the object lives. Meanwhile SIGINT, SIGTERM
 // and SIGHUP at their default action give the terminal back (its mode, the cursor shown)
 // before they end the process with status 128 + the signal; their handling is put back
 // when the object goes.
-class RawInput {
+class RawInput : private KeyBytes {
  public:
   // Fails with an I/O error when standard input is not a terminal.
   static Result<std::unique_ptr<RawInput>> open();
@@ -32,18 +48,19 @@ class RawInput {
   RawInput(const RawInput&) = delete;
   RawInput& operator=(const RawInput&) = delete;
 
-  Result<Key> read_key();
+  Result<Key> read_key() { return detail::read_key(*this); }
   // Whether more input is already waiting (typed ahead or pasted).
   bool pending() { return held_ || byte_ready(0); }
 
  private:
   RawInput() = default;
-  Result<unsigned char> read_byte();
-  bool byte_ready(int timeout_ms);
+  Result<unsigned char> read_byte() override;
+  bool byte_ready(int timeout_ms) override;
+  void put_back(unsigned char byte) override { held_ = byte; }
 
   struct Saved;
   std::unique_ptr<Saved> saved_;
-  std::optional<unsigned char> held_;  // read already, for the next key
+  std::optional<unsigned char> held_;  // given back, for the next key
 };
 
 // Writes all of `text` to standard error, after what is buffered for standard output.
