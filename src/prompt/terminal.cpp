@@ -115,6 +115,71 @@ bool RawInput::byte_ready(int timeout_ms) {
   return ::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN);
 }
 
+namespace {
+
+// How long the rest of a key is waited for: a terminal sends a key's bytes together, so a byte
+// that comes later is a key of its own (a lone Escape, then what was typed after it).
+constexpr int kKeyWaitMs = 50;
+
+// The bytes of a character that follow its lead byte `c`, appended to `text`: only continuation
+// bytes, as many as the lead byte calls for and as arrive in time; one that does not continue it
+// (what a terminal set to another encoding sends after what reads as a lead byte) is given back
+// as the start of the next key.
+error::Status read_continuation(KeyBytes& in, unsigned char c, std::string& text) {
+  const int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+  for (int i = 0; i < more && in.byte_ready(kKeyWaitMs); ++i) {
+    const unsigned char next = VESK_TRY(in.read_byte());
+    if ((next & 0xC0) != 0x80) {
+      in.put_back(next);
+      break;
+    }
+    text += static_cast<char>(next);
+  }
+  return {};
+}
+
+// The key of a sequence after Escape and its introducer ('[' or 'O'): parameter bytes 0x30-0x3F,
+// then intermediate bytes 0x20-0x2F, then one final byte 0x40-0x7E. The sequence ends early,
+// as an unknown key, where no byte follows in time or one comes that cannot belong to it; that
+// byte is given back to start the next key.
+Result<Key> read_sequence(KeyBytes& in) {
+  using K = Key::Kind;
+  std::string params;  // only as much as the keys below are told apart by
+  bool intermediate = false;
+  unsigned char final = 0;
+  while (in.byte_ready(kKeyWaitMs)) {
+    const unsigned char b = VESK_TRY(in.read_byte());
+    if (b >= 0x30 && b <= 0x3f && !intermediate) {
+      if (params.size() < 8) params += static_cast<char>(b);
+    } else if (b >= 0x20 && b <= 0x2f) {
+      intermediate = true;
+    } else if (b >= 0x40 && b <= 0x7e) {
+      final = b;
+      break;
+    } else {
+      in.put_back(b);
+      break;
+    }
+  }
+  if (intermediate) return Key{K::Other, {}};
+  switch (final) {
+    case 'A': return Key{K::Up, {}};
+    case 'B': return Key{K::Down, {}};
+    case 'C': return Key{K::Right, {}};
+    case 'D': return Key{K::Left, {}};
+    case 'H': return Key{K::Home, {}};
+    case 'F': return Key{K::End, {}};
+    case '~':
+      if (params == "3") return Key{K::Delete, {}};
+      if (params == "1" || params == "7") return Key{K::Home, {}};
+      if (params == "4" || params == "8") return Key{K::End, {}};
+      return Key{K::Other, {}};
+    default: return Key{K::Other, {}};
+  }
+}
+
+}  // namespace
+
 Result<Key> read_key(KeyBytes& in) {
   using K = Key::Kind;
   unsigned char c = VESK_TRY(in.read_byte());
@@ -129,47 +194,23 @@ Result<Key> read_key(KeyBytes& in) {
     default: break;
   }
   if (c == 0x1b) {
-    // A lone Escape, or the start of a sequence sent by a special key.
-    if (!in.byte_ready(50)) return Key{K::Escape, {}};
-    unsigned char intro = VESK_TRY(in.read_byte());
-    if (intro != '[' && intro != 'O') return Key{K::Other, {}};
-    std::string params;
-    unsigned char final = 0;
-    while (true) {
-      unsigned char b = VESK_TRY(in.read_byte());
-      if (b >= 0x40 && b <= 0x7e) {
-        final = b;
-        break;
-      }
-      params += static_cast<char>(b);
+    // A lone Escape, the start of a sequence sent by a special key, or Alt with a key.
+    if (!in.byte_ready(kKeyWaitMs)) return Key{K::Escape, {}};
+    const unsigned char next = VESK_TRY(in.read_byte());
+    if (next == '[' || next == 'O') return read_sequence(in);
+    if (next == 0x1b) {
+      // Alt with a special key (or Escape twice): what follows is read as a key of its own.
+      in.put_back(next);
+      return Key{K::Other, {}};
     }
-    switch (final) {
-      case 'A': return Key{K::Up, {}};
-      case 'B': return Key{K::Down, {}};
-      case 'C': return Key{K::Right, {}};
-      case 'D': return Key{K::Left, {}};
-      case 'H': return Key{K::Home, {}};
-      case 'F': return Key{K::End, {}};
-      case '~':
-        if (params == "3") return Key{K::Delete, {}};
-        if (params == "1" || params == "7") return Key{K::Home, {}};
-        if (params == "4" || params == "8") return Key{K::End, {}};
-        return Key{K::Other, {}};
-      default: return Key{K::Other, {}};
-    }
+    // Alt with a character is dropped whole, every byte of the character with it.
+    std::string dropped;
+    if (next >= 0x80) VESK_TRY(read_continuation(in, next, dropped));
+    return Key{K::Other, {}};
   }
   if (c < 0x20) return Key{K::Other, {}};
   std::string text(1, static_cast<char>(c));
-  int more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-  // A terminal sends a character's bytes together; Latin-1's é reads as a lead byte.
-  for (int i = 0; i < more && in.byte_ready(50); ++i) {
-    const unsigned char next = VESK_TRY(in.read_byte());
-    if ((next & 0xC0) != 0x80) {
-      in.put_back(next);
-      break;
-    }
-    text += static_cast<char>(next);
-  }
+  VESK_TRY(read_continuation(in, c, text));
   return Key{K::Char, std::move(text)};
 }
 

@@ -33,7 +33,10 @@ class KeyBytes {
 // The next key of `in`. A lone Escape is one that no byte follows within 50 ms. A character is
 // its lead byte and the continuation bytes that follow it: one that does not continue it (what
 // a terminal set to another encoding sends after what reads as a lead byte) is given back as the
-// start of the next key, and one missing is not waited for beyond 50 ms.
+// start of the next key, and one missing is not waited for beyond 50 ms. A sequence after Escape
+// and '[' or 'O' is parameter bytes, intermediate bytes and a final byte; it ends where no byte
+// comes within 50 ms or one comes that cannot belong to it, which starts the next key. Alt with
+// a character (Escape, then the character) is one key, of no kind the prompts act on.
 Result<Key> read_key(KeyBytes& in);
 
 // Standard input in raw mode for as long as the object lives. Meanwhile SIGINT, SIGTERM

@@ -436,14 +436,19 @@ def test_a_task_argument_nested_too_deeply_is_taken_as_text(work, depth):
     assert len(logs(work / "logs")) == 1
 
 
-def task_args_of(log):
-    """The task arguments given, as a log holds them and the companion reads them."""
+def read_from_log(log, expression):
+    """`expression` of the log read by the companion (`log`), as JSON gives it back."""
     script = "import json, sys\nfrom vesk_inspect.log import read_eval_log\n" \
-             "print(json.dumps(read_eval_log(sys.argv[1]).eval.task_args_passed))"
+             f"log = read_eval_log(sys.argv[1])\nprint(json.dumps({expression}))"
     r = subprocess.run([sys.executable, "-c", script, log], env=vesk_env(), capture_output=True, text=True,
                        timeout=60)
     assert r.returncode == 0, r.stderr
     return json.loads(r.stdout)
+
+
+def task_args_of(log):
+    """The task arguments given, as a log holds them and the companion reads them."""
+    return read_from_log(log, "log.eval.task_args_passed")
 
 
 # JSON may spell a lone surrogate, which the log, in UTF-8, cannot hold.
@@ -547,6 +552,23 @@ def test_answers_that_are_not_utf8_are_refused_until_corrected(work):
         at = lines.index(expected[0])
         assert lines[at:at + len(expected)] == expected, lines
     assert len(logs(work / "logs")) == 1
+
+
+def test_alt_keys_at_the_input_prompt_lose_nothing_typed_after_them(work):
+    # Alt+é sends Escape and both bytes of "é"; Alt+[ sends what begins a sequence, left open.
+    child = spawn(work, "run", "beta", "--path", "tasks", "--target", "x", VESK_MODEL="mockllm/model")
+    type_bytes(child, "Input:", b"x", "\x1bé".encode(), b"y", b"\x1b[")
+    time.sleep(0.3)
+    for key in ("12 é,abc", CTRL_D):
+        child.send(key)
+        time.sleep(0.05)
+    answer(child, "Model:", "\r")
+    answer(child, "Continue?", "\r")
+    status, lines = finish(child)
+    assert status == 0
+    assert lines[lines.index("◇  Input:") + 1] == "│  xy12 é,abc", lines
+    [log] = logs(work / "logs")
+    assert read_from_log(log, "log.samples[0].input") == "xy12 é,abc"
 
 
 @pytest.mark.parametrize("key", [ESC, CTRL_C])
