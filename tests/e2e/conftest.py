@@ -69,6 +69,33 @@ def spawn_vesk(args, cwd, extra=None, *, env=None, rows=40, cols=200, program=VE
     return child
 
 
+def is_utf8(text):
+    """Whether `text` (a str as os.fsdecode gives one) is UTF-8 on disk."""
+    try:
+        text.encode()
+        return True
+    except UnicodeEncodeError:
+        return False
+
+
+def status_rows(command, home, env):
+    """The rows of `command` (a `status -v`) run in a terminal from `home`, wide enough for any
+    path to fit, label to value, and the whole screen; the command must succeed."""
+    program, args = command[0], command[1:]
+    if not is_utf8(program):
+        # pexpect takes only UTF-8 arguments: a shell starts the program, named in its environment.
+        program, args = "/bin/sh", ["-c", 'exec "$PROGRAM_UNDER_TEST" "$@"', "sh", *args]
+        env = {**env, "PROGRAM_UNDER_TEST": command[0]}
+    child = spawn_vesk(args, home, env=env, cols=400, program=program)
+    child.expect(pexpect.EOF)
+    child.close()
+    shown = "\n".join(screen(child.logfile_read.getvalue()))
+    assert child.exitstatus == 0, shown
+    rows = {line.split("│")[1].strip(): line.split("│")[2].strip() for line in shown.splitlines()
+            if line.count("│") >= 3}
+    return rows, shown
+
+
 def screen(raw):
     """The text left on a terminal after `raw`: line moves, cursor moves and erasing are
     followed; styles are dropped."""
@@ -150,11 +177,11 @@ def vesk_has_review():
 
 
 class Tmux:
-    """One tmux server of our own, running a command in a 120 x 40 pane. The command is
-    wrapped so that its exit status, its standard error and the terminal modes before and
-    after are written to files, and the pane stays open afterwards."""
+    """One tmux server of our own, running a command in a pane of `cols` x `rows` (120 x 40
+    unless given). The command is wrapped so that its exit status, its standard error and the
+    terminal modes before and after are written to files, and the pane stays open afterwards."""
 
-    def __init__(self, tmp_path, command):
+    def __init__(self, tmp_path, command, cols=120, rows=40):
         self.dir = tmp_path
         self.socket = f"vesk-test-{uuid.uuid4().hex[:8]}"
         script = tmp_path / "run.sh"
@@ -167,7 +194,7 @@ class Tmux:
             "echo MARKER-AFTER-RUN\n"
             "sleep 60\n"
         )
-        self.tmux("new-session", "-d", "-x", "120", "-y", "40", "-c", str(tmp_path),
+        self.tmux("new-session", "-d", "-x", str(cols), "-y", str(rows), "-c", str(tmp_path),
                   f"cd {shlex.quote(str(tmp_path))} && TERM=xterm-256color sh run.sh")
 
     def tmux(self, *args):
@@ -237,8 +264,8 @@ def term_factory(tmp_path):
     the test."""
     terms = []
 
-    def make(command):
-        t = Tmux(tmp_path, command)
+    def make(command, cols=120, rows=40):
+        t = Tmux(tmp_path, command, cols, rows)
         terms.append(t)
         return t
 

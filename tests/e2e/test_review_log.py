@@ -50,8 +50,8 @@ def copy_as_framework_names(source, log_dir):
     return log
 
 
-def review(term_factory, log_dir):
-    return term_factory(f"{shlex.quote(VESK)} review --log-dir {shlex.quote(str(log_dir))}")
+def review(term_factory, log_dir, cols=120):
+    return term_factory(f"{shlex.quote(VESK)} review --log-dir {shlex.quote(str(log_dir))}", cols=cols)
 
 
 def click(t, text, below=None):
@@ -187,15 +187,16 @@ def row_of(screen, text):
 
 
 def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory, tmp_path):
-    # The location row ("location " and the location) is 118 columns wide: it fits at 120 inside
-    # the page's margins and wraps at 80.
+    # The location row ("location " and the location) is two columns narrower than the terminal:
+    # it fits inside the page's margins, and wraps once the terminal is 40 columns narrower. The
+    # terminal is 120 columns wide, or wider where the log directory's path needs it.
     log_dir = tmp_path / "logs"
     log_dir.mkdir()
-    stem = 118 - len("location file://") - len(str(log_dir)) - len("/") - len(".eval")
-    assert stem > len("p_greeting_")
-    name = "p_greeting_".ljust(stem, "p") + ".eval"
+    fixed = len("location file://") + len(str(log_dir)) + len("/") + len(".eval")
+    cols = max(120, fixed + len("p_greeting_") + 12)
+    name = "p_greeting_".ljust(cols - 2 - fixed, "p") + ".eval"
     shutil.copyfile(own_log("eval"), log_dir / name)
-    t = review(term_factory, log_dir)
+    t = review(term_factory, log_dir, cols)
     t.wait_text("Vesk - Logs")
     t.keys("Enter")
     t.wait_text("Vesk - Review sample")
@@ -203,10 +204,10 @@ def test_a_resize_there_and_back_shows_the_advanced_page_as_before(term_factory,
     first = t.wait_text("Vesk - Advanced view")
     assert " version 2" in first
     assert row_of(first, ".eval") == row_of(first, " location ")
-    t.resize(80, 40)
-    t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= 80 and row_of(s, ".eval") != row_of(s, " location "),
+    t.resize(cols - 40, 40)
+    t.wait_for(lambda s: len(s.splitlines()[0].rstrip()) <= cols - 40 and row_of(s, ".eval") != row_of(s, " location "),
                "the location wrapped")
-    t.resize(120, 40)
+    t.resize(cols, 40)
     t.wait_for(lambda s: s == first, "the first frame again")
     t.keys("1")
     t.wait_text("Vesk - Review sample")

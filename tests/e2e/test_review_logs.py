@@ -173,13 +173,14 @@ def test_listing_error_is_shown_in_place_of_the_table(term_factory, tmp_path):
 def test_a_log_directory_that_turns_into_a_file_is_an_error_on_refresh(term_factory, tmp_path):
     (tmp_path / "logs").mkdir()
     own_log_copy("json", tmp_path / "logs")
-    t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs")
+    # The message names the directory in full: the terminal is wide enough for it on one row.
+    message = f"Error loading logs: Logs directory '{tmp_path}/logs' is not a directory"
+    t = term_factory(f"{shlex.quote(VESK)} review --log-dir logs", cols=max(120, len(message) + 10))
     t.wait_text("greeting")
     shutil.rmtree(tmp_path / "logs")
     (tmp_path / "logs").write_text("")
     t.keys("r")
-    screen = " ".join(t.wait_text("Error loading logs").split())  # the message wraps
-    assert f"Error loading logs: Logs directory '{tmp_path}/logs' is not a directory" in screen
+    assert message in t.wait_text("Error loading logs")
     t.keys("q")
     assert t.wait_exit() == 0
     assert t.stderr() == ""

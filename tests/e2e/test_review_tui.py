@@ -139,7 +139,10 @@ def test_log_dir_found_upward_and_from_the_environment(term_factory, tmp_path):
 def test_log_dir_found_upward(term_factory, tmp_path):
     (tmp_path / "logs").mkdir()
     (tmp_path / "a" / "b").mkdir(parents=True)
-    t = term_factory(f"(cd a/b && exec env -u INSPECT_LOG_DIR -u VESK_LOG {shlex.quote(VESK)} review)")
-    t.wait_text(str(tmp_path / "logs"))
+    # The footer names the directory found in full: the terminal is wide enough for it.
+    found = str(tmp_path / "logs")
+    t = term_factory(f"(cd a/b && exec env -u INSPECT_LOG_DIR -u VESK_LOG {shlex.quote(VESK)} review)",
+                     cols=max(120, len(found) + 60))
+    t.wait_text(f"Log dir {found} ")
     t.keys("q")
     assert t.wait_exit() == 0

@@ -1,34 +1,22 @@
-"""Running Python as the user nobody, who cannot read a folder of mode 700 that root owns (root
-reads any folder, and the tests run as root), in a temporary folder that user may enter."""
+"""Running Python as the user nobody (see tests/other_user.py), in a temporary folder that user
+may enter."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
-from pathlib import Path
 
 import pytest
 
 from conftest import SOURCE
+from other_user import NOBODY, can_take_nobody, open_tmp  # noqa: F401 (a fixture)
 
-NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 AS_NOBODY_ENV = {**os.environ, "PYTHONPATH": os.path.join(SOURCE, "python", "standin") + ":" + os.path.join(SOURCE, "python")}
-
-
-@pytest.fixture
-def open_tmp():
-    """A temporary folder that the user nobody may enter (pytest's own are root's alone)."""
-    d = tempfile.mkdtemp(prefix="vesk-nobody-")
-    os.chmod(d, 0o755)
-    yield Path(d)
-    shutil.rmtree(d)
 
 
 def as_nobody(code, *args, cwd=None):
     """The completed run of Python `code` with `args` as the user nobody, the companion
     importable; skips where that user cannot be taken or cannot import the companion."""
-    if os.geteuid() != 0 or shutil.which("setpriv") is None:
+    if not can_take_nobody():
         pytest.skip("needs root and setpriv to run as another user")
     probe = subprocess.run([*NOBODY, sys.executable, "-c", "import vesk_inspect.log"], env=AS_NOBODY_ENV,
                            capture_output=True, text=True, timeout=60)

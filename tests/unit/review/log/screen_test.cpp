@@ -44,7 +44,7 @@ class LogScreenTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_FALSE(own_.json().empty());
-    dir_ = tmp_.emplace("vesk-log-screen").path();
+    dir_ = cwd_.enter("vesk-log-screen");
     h_.root().set_theme(theme::theme());
     auto screen = std::make_unique<LogScreen>();
     screen_ = screen.get();
@@ -53,14 +53,15 @@ class LogScreenTest : public ::testing::Test {
   }
 
   // A copy of the own `.json` log (2 samples), named as the framework names logs, with its task
-  // id replaced.
+  // id replaced; its location relative to the current directory (the test's directory), so that
+  // the location fits on a row wherever the temporary directory is.
   std::string copy(const std::string& task_id, const std::function<void(nlohmann::json&)>& edit = {}) {
     const fs::path path = dir_ / ("2025-05-12T20-28-26-04-00_task_" + std::to_string(++copies_) + "abc.json");
     test_support::copy_json_log(own_.json(), path, [&](nlohmann::json& log) {
       log["eval"]["task_id"] = task_id;
       if (edit) edit(log);
     });
-    return path.string();
+    return path.filename().string();
   }
   void open(const std::string& location) {
     screen_->set_log_location(location);
@@ -69,7 +70,7 @@ class LogScreenTest : public ::testing::Test {
   std::string title() { return screen_->header().title().source(); }
   std::string footer() { return screen_->footer().text().source(); }
 
-  std::optional<test_support::TempDir> tmp_;
+  test_support::TempCwd cwd_;
   fs::path dir_;
   int copies_ = 0;
   Harness h_{tuifw::Vec2{100, 30}};
@@ -179,7 +180,7 @@ TEST_F(LogScreenTest, HelpOfEachPage) {
 TEST_F(LogScreenTest, UnreadableLogShowsTheErrorPageAndDropsTheEarlierLog) {
   open(copy("abcdefghij"));
   h_.key(Key::Right);
-  const std::string broken = (dir_ / "2025-05-12T20-28-26-04-00_task_broken.json").string();
+  const std::string broken = "2025-05-12T20-28-26-04-00_task_broken.json";
   std::ofstream(broken) << "{\"version\": 2, \"status\": ";
   (void)logger::init(false);
   logger::use_tui();

@@ -203,6 +203,11 @@ TEST_F(LogsScreenTest, TitlePressSortsByThatColumn) {
 }
 
 TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
+  // The footer shows the log directory relative to the current directory: short, whatever the
+  // temporary directory's path, so that the whole footer fits.
+  test_support::TempCwd cwd;
+  dir_ = cwd.enter("vesk-logs-filter") / "logs";
+  fs::create_directory(dir_);
   for (const auto& c : {kTwin, kMiddle, kNewest, kCancelled, kTwin}) add(c);
   add_error();
   auto& h = open();
@@ -218,13 +223,13 @@ TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
   h.chars("s");
   EXPECT_EQ(h.root().layer_count(), 1u);
   EXPECT_EQ(rows(), (std::vector<std::string>{"Canc", "Midd"}));
-  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Status cancelled");
+  EXPECT_EQ(footer(), "Log dir logs | Status cancelled");
   EXPECT_EQ(selected(), "Canc");  // the selected log is still listed
 
   h.chars("ft");  // adds the task, keeps the status
   EXPECT_EQ(rows(), (std::vector<std::string>{"Canc"}));
   EXPECT_EQ(screen().logs_view().filter(), (view::Filter{.task = "greeting", .status = "cancelled"}));
-  EXPECT_EQ(footer(), "Log dir " + dir_.string() + " | Task greeting | Status cancelled");
+  EXPECT_EQ(footer(), "Log dir logs | Task greeting | Status cancelled");
   const auto sep = h.find(" | ");
   ASSERT_TRUE(sep);
   EXPECT_EQ(h.style_at({sep->x + 1, sep->y}).front, tuifw::Color::light(tuifw::BaseColor::Black));
@@ -234,7 +239,7 @@ TEST_F(LogsScreenTest, FilterDialogAddsValuesOfTheSelectedLog) {
   h.chars("fc");
   EXPECT_EQ(rows().size(), 6u);
   EXPECT_EQ(screen().logs_view().filter(), std::nullopt);
-  EXPECT_EQ(footer(), "Log dir " + dir_.string());
+  EXPECT_EQ(footer(), "Log dir logs");
 }
 
 TEST_F(LogsScreenTest, FilterLineShowsEmptyValues) {
