@@ -6,10 +6,9 @@ import os
 import shutil
 import subprocess
 
-import pexpect
 import pytest
 
-from conftest import EXAMPLES, SOURCE, VESK, run_vesk, screen, spawn_vesk, vesk_env
+from conftest import EXAMPLES, SOURCE, VESK, run_vesk, status_rows, vesk_env
 
 BUILD = os.path.dirname(os.path.abspath(VESK))
 
@@ -22,7 +21,7 @@ def install(tmp_path, prefix, destdir=None):
     if destdir:
         env["DESTDIR"] = str(destdir)
     r = subprocess.run(["cmake", "--install", BUILD, "--prefix", str(prefix)], env=env,
-                       capture_output=True, text=True, timeout=120)
+                       capture_output=True, text=True, errors="backslashreplace", timeout=120)
     assert r.returncode == 0, r.stderr
     return destdir / str(prefix).lstrip("/") if destdir else prefix
 
@@ -46,19 +45,6 @@ def test_install_puts_the_packages_on_the_interpreters_path(tmp_path):
     site = str(root / "lib/python3.11/dist-packages") + "/"
     assert companion.startswith(site) and framework.startswith(site), r.stdout
     assert "+standin" in version
-
-
-def status_rows(command, home, env):
-    """The rows of `command` (a `status -v`) run in a terminal from `home`, label to value, and
-    the whole screen; the command must succeed."""
-    child = spawn_vesk(command[1:], home, env=env, cols=400, program=command[0])
-    child.expect(pexpect.EOF)
-    child.close()
-    shown = "\n".join(screen(child.logfile_read.getvalue()))
-    assert child.exitstatus == 0, shown
-    rows = {line.split("│")[1].strip(): line.split("│")[2].strip() for line in shown.splitlines()
-            if line.count("│") >= 3}
-    return rows, shown
 
 
 def installed_runs(vesk, site, home, hide=None):
@@ -109,3 +95,16 @@ def test_pythonpath_wins_over_what_was_installed(tmp_path):
     rows, shown = status_rows([str(root / "bin/vesk"), "status", "-v"], tmp_path, env)
     assert rows["vesk_inspect path"] == f"{SOURCE}/python/vesk_inspect", shown
     assert rows["inspect_ai path"] == f"{site}/inspect_ai", shown
+
+
+def test_status_shows_an_install_prefix_that_is_not_utf8(tmp_path):
+    prefix = tmp_path / os.fsdecode(b"p\xffz")
+    root = install(tmp_path, prefix)
+    env = vesk_env()
+    del env["PYTHONPATH"]
+    rows, shown = status_rows([str(root / "bin/vesk"), "status", "-v"], tmp_path, env)
+    # Its bytes that are not UTF-8 shown as in every other path.
+    site = f"{tmp_path}/p\ufffdz/lib/python3.11/dist-packages"
+    assert rows["vesk_inspect path"] == f"{site}/vesk_inspect", shown
+    assert rows["inspect_ai path"] == f"{site}/inspect_ai", shown
+    assert rows["inspect_ai version"].endswith("+standin"), shown

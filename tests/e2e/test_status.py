@@ -9,7 +9,7 @@ import time
 import pytest
 
 from as_nobody import open_tmp, run_as_nobody  # noqa: F401 (a fixture)
-from conftest import SOURCE, VESK, run_vesk, vesk_env
+from conftest import SOURCE, VESK, run_vesk, status_rows, vesk_env
 
 PYTHON = os.path.join(SOURCE, "python")
 STANDIN = os.path.join(SOURCE, "python", "standin")
@@ -70,6 +70,20 @@ def test_status_rows_with_and_without_verbose(tmp_path):
     assert shown_as(values["inspect_ai path"], os.path.join(os.path.realpath(STANDIN), "inspect_ai"))
     assert shown_as(values[".env"], str(tmp_path / ".env"))
     assert values["Active profile"] == "dev"
+
+
+def test_paths_that_are_not_utf8_are_shown_with_those_bytes_replaced(tmp_path):
+    # The companion and the framework found on a PYTHONPATH entry that is not UTF-8, which is
+    # also the log directory.
+    entry = os.fsencode(tmp_path) + b"/p\xffz"
+    os.mkdir(entry)
+    os.symlink(os.path.join(PYTHON, "vesk_inspect"), entry + b"/vesk_inspect")
+    os.symlink(os.path.join(STANDIN, "inspect_ai"), entry + b"/inspect_ai")
+    env = vesk_env(PYTHONPATH=os.fsdecode(entry), INSPECT_LOG_DIR=os.fsdecode(entry))
+    rows, shown = status_rows([VESK, "status", "-v"], tmp_path, env)
+    assert rows["vesk_inspect path"] == f"{tmp_path}/p\ufffdz/vesk_inspect", shown
+    assert rows["inspect_ai path"] == f"{tmp_path}/p\ufffdz/inspect_ai", shown
+    assert rows["Log dir"] == "p\ufffdz", shown
 
 
 def test_companion_package_that_does_not_import_shows_the_import_error_plain(tmp_path):

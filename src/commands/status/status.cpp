@@ -17,11 +17,12 @@ namespace vesk::commands::status {
 
 namespace {
 
-// A query of the companion package's _util module; a failure shows as its text. Lock held.
-std::string pkg_query(std::string_view function, const std::string& name) {
+// A query of the companion package's _util module, its answer read by `read`; a failure shows
+// as its text. Lock held.
+std::string pkg_query(std::string_view function, const std::string& name, Result<std::string> (*read)(PyObject*)) {
   auto result = py::py_call("vesk_inspect._util", function, name);
   if (!result) return py::error_text(result.error());
-  auto text = py::to_string(result->get());
+  auto text = read(result->get());
   if (!text) return py::error_text(text.error());
   return std::move(text).value();
 }
@@ -33,8 +34,11 @@ enum class Mark { None, Error, Missing };
 
 }  // namespace
 
-std::string pkg_version(const std::string& name) { return pkg_query("pkg_version", name); }
-std::string pkg_path(const std::string& name) { return pkg_query("pkg_path", name); }
+std::string pkg_version(const std::string& name) { return pkg_query("pkg_version", name, py::to_string); }
+// The path's bytes as they are on disk, those that are not UTF-8 shown as in every other path.
+std::string pkg_path(const std::string& name) {
+  return util::lossy_text(pkg_query("pkg_path", name, py::to_path_text));
+}
 
 error::Status main(Args args, const config::Config& config) {
   VESK_TRY(py::start());
