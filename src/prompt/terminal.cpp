@@ -205,7 +205,7 @@ Result<Key> read_key(KeyBytes& in) {
     }
     // Alt with a character is dropped whole, every byte of the character with it.
     std::string dropped;
-    if (next >= 0x80) VESK_TRY(read_continuation(in, next, dropped));
+    VESK_TRY(read_continuation(in, next, dropped));
     return Key{K::Other, {}};
   }
   if (c < 0x20) return Key{K::Other, {}};
